@@ -1,0 +1,61 @@
+#pragma once
+// What the simulator runs and where it connects. The simulated peers dial the
+// program, as the real network modules do: each binds its own loopback
+// address first, because the program tells the peers apart by the last octet
+// of their address.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kivsim {
+
+enum class PeerKind { Instrument, FlowModule, Spectrometer, RelayStation };
+inline constexpr int kPeerKinds = 4;
+
+inline constexpr std::uint16_t kDefaultInstrumentPort = 5013;
+inline constexpr std::uint16_t kDefaultFlowPort = 5031;
+inline constexpr int kDefaultSamplesPerPoll = 10;
+inline constexpr std::chrono::milliseconds kDefaultProgramSilenceLimit{5000};
+
+// Source addresses of the peers; every 127.0.0.x is local on Linux.
+inline constexpr const char* kInstrumentAddress = "127.0.0.13";
+inline constexpr const char* kSpectrometerAddress = "127.0.0.14";
+inline constexpr const char* kFlowModuleAddress = "127.0.0.31";
+inline constexpr const char* kRelayStationAddress = "127.0.0.32";
+
+inline const char* PeerName(PeerKind kind) {
+  switch (kind) {
+    case PeerKind::Instrument:
+      return "instrument";
+    case PeerKind::FlowModule:
+      return "flow module";
+    case PeerKind::Spectrometer:
+      return "spectrometer";
+    case PeerKind::RelayStation:
+      return "relayed station";
+  }
+  return "peer";
+}
+
+struct SimConfig {
+  std::string host = "127.0.0.1";  // the program's address
+  std::uint16_t instrumentPort = kDefaultInstrumentPort;
+  std::uint16_t flowPort = kDefaultFlowPort;
+  bool instrument = true;
+  bool flowModule = true;
+  bool spectrometer = false;
+  bool relayStation = false;  // also makes the flow module report relayed channels
+  int samplesPerPoll = kDefaultSamplesPerPoll;  // detector samples in each poll answer
+  std::uint32_t seed = 1;                       // for the readings' noise
+  // The instrument and the flow module dial anew when the program has sent
+  // them nothing for this long: the program stops polling a peer it has
+  // forgotten, and may keep the forgotten socket open.
+  std::chrono::milliseconds programSilenceLimit = kDefaultProgramSilenceLimit;
+  // Called on the peer's own thread whenever it connects or loses its
+  // connection. May be empty; must not call back into the Simulator.
+  std::function<void(PeerKind, bool connected)> onConnection;
+};
+
+}  // namespace kivsim

@@ -1,0 +1,131 @@
+#include "SimOptions.h"
+
+#include <arpa/inet.h>
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace kivsim {
+namespace {
+
+constexpr int kMaxPort = 65535;
+
+std::optional<int> ParseInt(const std::string& text, int low, int high) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+bool ReadHost(const std::string& text, std::string& host, std::string& error) {
+  in_addr address{};
+  if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
+    error = "--host: not an IPv4 address: '" + text + "'";
+    return false;
+  }
+  host = text;
+  return true;
+}
+
+// Reads a whole number in low..high from text; names `what` in the error.
+bool ReadNumber(const std::string& text, const std::string& what, int low, int high, int& out,
+                std::string& error) {
+  const auto value = ParseInt(text, low, high);
+  if (!value) {
+    error = what + ": not a number in " + std::to_string(low) + ".." + std::to_string(high) +
+            ": '" + text + "'";
+    return false;
+  }
+  out = *value;
+  return true;
+}
+
+bool ReadPort(const std::string& text, const std::string& what, std::uint16_t& port,
+              std::string& error) {
+  int value = 0;
+  if (!ReadNumber(text, what, 1, kMaxPort, value, error)) return false;
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+// Applies one option that takes a value; false (with error) when the value is bad.
+bool ApplyValue(const std::string& name, const std::string& value, SimConfig& config,
+                std::string& error) {
+  if (name == "--host") return ReadHost(value, config.host, error);
+  if (name == "--instrument-port") return ReadPort(value, name, config.instrumentPort, error);
+  if (name == "--flow-port") return ReadPort(value, name, config.flowPort, error);
+  if (name == "--samples-per-poll")
+    return ReadNumber(value, name, 0, kMaxSamplesPerPoll, config.samplesPerPoll, error);
+  int seed = 0;
+  if (!ReadNumber(value, name, 0, std::numeric_limits<int>::max(), seed, error)) return false;
+  config.seed = static_cast<std::uint32_t>(seed);
+  return true;
+}
+
+bool TakesValue(const std::string& name) {
+  return name == "--host" || name == "--instrument-port" || name == "--flow-port" ||
+         name == "--samples-per-poll" || name == "--seed";
+}
+
+void ReadEnvironment(const std::function<const char*(const char*)>& getenv, SimOptions& out) {
+  if (const char* v = getenv("KIV_INSTRUMENT_PORT"); v && *v)
+    ReadPort(v, "KIV_INSTRUMENT_PORT", out.config.instrumentPort, out.error);
+  if (const char* v = getenv("KIV_FLOW_PORT"); v && *v && out.error.empty())
+    ReadPort(v, "KIV_FLOW_PORT", out.config.flowPort, out.error);
+}
+
+}  // namespace
+
+SimOptions ParseSimOptions(std::span<const std::string> args,
+                           const std::function<const char*(const char*)>& getenv) {
+  SimOptions out;
+  ReadEnvironment(getenv, out);
+  if (!out.error.empty()) return out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    if (name == "--help" || name == "-h") {
+      out.help = true;
+    } else if (name == "--spectrometer" && !value) {
+      out.config.spectrometer = true;
+    } else if (name == "--relay" && !value) {
+      out.config.relayStation = true;
+    } else if (!TakesValue(name)) {
+      out.error = "unknown option " + args[i];
+    } else if (!value && i + 1 == args.size()) {
+      out.error = name + " needs a value";
+    } else {
+      ApplyValue(name, value ? *value : args[++i], out.config, out.error);
+    }
+    if (!out.error.empty()) return out;
+  }
+  return out;
+}
+
+std::string SimUsage() {
+  return "Usage: kiv7000-sim [options]\n"
+         "Simulates the KIV-7000(V2) instrument controller and flow module (and on request\n"
+         "a mass spectrometer's program and a relayed station). The peers dial the program\n"
+         "from 127.0.0.13, .31, .14 and .32, so the program must run on this machine.\n"
+         "Runs until interrupted (SIGINT or SIGTERM).\n"
+         "\n"
+         "  --host ADDR             the program's IPv4 address (default 127.0.0.1)\n"
+         "  --instrument-port N     the program's instrument port (default $KIV_INSTRUMENT_PORT\n"
+         "                          or 5013)\n"
+         "  --flow-port N           the program's flow module port (default $KIV_FLOW_PORT\n"
+         "                          or 5031)\n"
+         "  --spectrometer          also simulate a mass spectrometer's program\n"
+         "  --relay                 also simulate a relayed station and its flow channels\n"
+         "  --samples-per-poll N    detector samples in each poll answer, 0..1000 (default 10)\n"
+         "  --seed N                seed of the readings' noise (default 1)\n"
+         "  --help                  show this text\n";
+}
+
+}  // namespace kivsim

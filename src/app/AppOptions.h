@@ -1,0 +1,26 @@
+#pragma once
+// Where the program keeps its data and which ports it listens on: the command
+// line wins over the environment, the environment over the defaults.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+struct AppOptions {
+  QString dataRoot;  // the user's home directory unless named
+  std::uint16_t instrumentPort = 5013;
+  std::uint16_t flowPort = 5031;
+};
+
+using EnvLookup = std::function<QString(const char* name)>;
+
+// Reads --data-root DIR, --instrument-port N and --flow-port N (N = 0..65535;
+// 0 picks a free port) and the variables KIV_DATA_ROOT, KIV_INSTRUMENT_PORT,
+// KIV_FLOW_PORT. Returns nothing and sets *error on a bad value or option.
+std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const EnvLookup& env,
+                                          QString* error);
+
+// The real environment, for the program itself.
+QString SystemEnv(const char* name);

@@ -1,0 +1,53 @@
+#include "CKIVApp.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include "CMainFrame.h"
+#include "DataFolders.h"
+#include "Identity.h"
+#include "SignalCloser.h"
+
+CKIVApp::CKIVApp(AppOptions options, Prompts* prompts, QString profilePath)
+    : m_options(std::move(options)),
+      m_link(m_readings, LinkConfig{m_options.instrumentPort, m_options.flowPort}),
+      m_commands(m_link, m_pause),
+      m_prompts(prompts ? *prompts : m_boxes) {
+  m_settings = profilePath.isEmpty()
+                   ? std::make_unique<QSettings>(QString::fromUtf8(kProfileKey),
+                                                 QString::fromUtf8(kProfileApp))
+                   : std::make_unique<QSettings>(profilePath, QSettings::IniFormat);
+}
+
+CKIVApp::~CKIVApp() {
+  m_signals.reset();
+  m_frame.reset();
+  m_link.CloseLinks();
+}
+
+bool CKIVApp::InitInstance() {
+  QCoreApplication::setApplicationName(QString::fromUtf8(kModelName));
+  QCoreApplication::setApplicationVersion(QStringLiteral("3.1.3.0"));
+  QCoreApplication::setOrganizationName(QString::fromUtf8(kProfileKey));
+
+  m_frame = std::make_unique<CMainFrame>(
+      FrameServices{m_link, m_commands, m_prompts, m_clock, m_readings, *m_settings},
+      FrameDocuments{m_liveDoc, m_openDoc, m_compareDoc});
+  m_boxes.SetParent(m_frame.get());
+  m_frame->OpenLivePage();
+  m_frame->show();
+
+  const QString folder = CreateDataFolders(m_options.dataRoot, m_prompts);
+  m_liveDoc.m_dataFolder = folder;
+  m_openDoc.m_dataFolder = folder;
+  m_compareDoc.m_dataFolder = folder;
+
+  m_link.linkSilence = kSilenceLimit;
+  m_link.msSilence = kSilenceLimit;
+  m_link.StartNetwork();
+  m_link.ConnectionTick(*m_frame);
+  m_frame->StartTimer(CMainFrame::kMainTimer, CMainFrame::kMainTickMs);
+
+  m_signals = std::make_unique<SignalCloser>(m_frame.get());
+  return true;
+}

@@ -1,0 +1,23 @@
+#include "DataFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "Identity.h"
+#include "Prompts.h"
+
+namespace {
+void EnsureFolder(const QString& path, Prompts& prompts) {
+  if (QFileInfo(path).isDir()) return;
+  if (!QDir().mkdir(path)) prompts.Notice(QString::fromUtf8(kFolderFailed));
+}
+}  // namespace
+
+QString CreateDataFolders(const QString& root, Prompts& prompts) {
+  const QString family =
+      QDir(root).filePath(QString::fromUtf8(kModelFamily) + QString::fromUtf8(kDataFolderSuffix));
+  EnsureFolder(family, prompts);
+  const QString folder = family + QLatin1Char('/') + QString::fromUtf8(kDataFolderPort);
+  EnsureFolder(folder, prompts);
+  return folder;
+}

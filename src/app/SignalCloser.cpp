@@ -1,0 +1,42 @@
+#include "SignalCloser.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QWidget>
+
+namespace {
+int g_pipe[2] = {-1, -1};
+
+void OnSignalRaised(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
+}
+
+void Install(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+}  // namespace
+
+SignalCloser::SignalCloser(QWidget* window) : m_window(window) {
+  if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+  connect(m_notifier, &QSocketNotifier::activated, this, &SignalCloser::OnSignal);
+  Install(OnSignalRaised);
+}
+
+SignalCloser::~SignalCloser() { Install(SIG_DFL); }
+
+void SignalCloser::OnSignal() {
+  char buffer[16];
+  while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+  if (m_window) m_window->close();
+}

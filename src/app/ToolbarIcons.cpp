@@ -1,0 +1,190 @@
+#include "ToolbarIcons.h"
+
+#include <QPainter>
+#include <cmath>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "CommandIds.h"
+
+namespace {
+constexpr int kSize = 32;
+const QColor kInk(0x1f, 0x3a, 0x5f);
+const QColor kAccent(0x2e, 0x86, 0xc1);
+const QColor kWarm(0xd3, 0x54, 0x00);
+
+void Magnifier(QPainter& p, bool plus) {
+  p.setPen(QPen(kInk, 2.5));
+  p.drawEllipse(QRectF(5, 5, 16, 16));
+  p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(19, 19), QPointF(27, 27));
+  p.setPen(QPen(kAccent, 2.5));
+  p.drawLine(QPointF(9, 13), QPointF(17, 13));
+  if (plus) p.drawLine(QPointF(13, 9), QPointF(13, 17));
+}
+
+void Arrows(QPainter& p, bool horizontal, bool outward) {
+  p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
+  p.save();
+  if (!horizontal) {
+    p.translate(16, 16);
+    p.rotate(90);
+    p.translate(-16, -16);
+  }
+  p.drawLine(QPointF(4, 16), QPointF(28, 16));
+  const double tipL = outward ? 4 : 13, tipR = outward ? 28 : 19;
+  const double dir = outward ? 1 : -1;
+  p.drawLine(QPointF(tipL, 16), QPointF(tipL + 6 * dir, 10));
+  p.drawLine(QPointF(tipL, 16), QPointF(tipL + 6 * dir, 22));
+  p.drawLine(QPointF(tipR, 16), QPointF(tipR - 6 * dir, 10));
+  p.drawLine(QPointF(tipR, 16), QPointF(tipR - 6 * dir, 22));
+  p.restore();
+}
+
+void Curve(QPainter& p, const QColor& color) {
+  QPainterPath path(QPointF(3, 24));
+  path.cubicTo(QPointF(12, 24), QPointF(13, 5), QPointF(16, 5));
+  path.cubicTo(QPointF(19, 5), QPointF(20, 24), QPointF(29, 24));
+  p.setPen(QPen(color, 2.5));
+  p.drawPath(path);
+}
+
+void Letter(QPainter& p, const QString& text, const QColor& color) {
+  QFont f = p.font();
+  f.setPixelSize(22);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(color);
+  p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, text);
+}
+
+void Paint(QPainter& p, int id) {
+  switch (id) {
+    case cmd::kOpen:
+      p.setPen(QPen(kInk, 2));
+      p.setBrush(QColor(0xf5, 0xc8, 0x42));
+      p.drawRect(QRectF(4, 10, 24, 16));
+      p.drawRect(QRectF(4, 7, 10, 4));
+      break;
+    case cmd::kSaveData:
+      p.setPen(QPen(kInk, 2));
+      p.setBrush(kAccent);
+      p.drawRect(QRectF(5, 5, 22, 22));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(10, 5, 12, 8));
+      p.drawRect(QRectF(9, 18, 14, 9));
+      break;
+    case cmd::kZoomIn: Magnifier(p, true); break;
+    case cmd::kZoomOut: Magnifier(p, false); break;
+    case cmd::kHZoomOut: Arrows(p, true, false); break;
+    case cmd::kHZoomIn: Arrows(p, true, true); break;
+    case cmd::kVZoomOut: Arrows(p, false, false); break;
+    case cmd::kVZoomIn: Arrows(p, false, true); break;
+    case cmd::kZero: Letter(p, QStringLiteral("0"), kAccent); break;
+    case cmd::kCutPeak:
+      Curve(p, kAccent);
+      p.setPen(QPen(kWarm, 2, Qt::DashLine));
+      p.drawLine(QPointF(9, 3), QPointF(9, 29));
+      p.drawLine(QPointF(23, 3), QPointF(23, 29));
+      break;
+    case cmd::kDelete:
+      p.setPen(QPen(QColor(0xc0, 0x39, 0x2b), 4, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(8, 8), QPointF(24, 24));
+      p.drawLine(QPointF(24, 8), QPointF(8, 24));
+      break;
+    case cmd::kRestore:
+      p.setPen(QPen(QColor(0x27, 0xae, 0x60), 3, Qt::SolidLine, Qt::RoundCap));
+      p.drawArc(QRectF(6, 6, 20, 20), 90 * 16, 270 * 16);
+      p.drawLine(QPointF(16, 6), QPointF(11, 2));
+      p.drawLine(QPointF(16, 6), QPointF(11, 10));
+      break;
+    case cmd::kRuler:
+      p.setPen(QPen(kInk, 2));
+      p.setBrush(QColor(0xf7, 0xdc, 0x6f));
+      p.drawRect(QRectF(3, 11, 26, 10));
+      for (int x = 7; x < 28; x += 4) p.drawLine(QPointF(x, 11), QPointF(x, x % 8 == 7 ? 17 : 15));
+      break;
+    case cmd::kFlip:
+      Curve(p, kAccent);
+      p.save();
+      p.translate(0, 32);
+      p.scale(1, -1);
+      Curve(p, kWarm);
+      p.restore();
+      break;
+    case cmd::kDenoise: {
+      QPainterPath noisy(QPointF(3, 16));
+      for (int x = 5; x <= 29; x += 2) noisy.lineTo(QPointF(x, x % 4 == 1 ? 11 : 21));
+      p.setPen(QPen(QColor(0x95, 0xa5, 0xa6), 1.5));
+      p.drawPath(noisy);
+      p.setPen(QPen(kAccent, 3));
+      p.drawLine(QPointF(3, 16), QPointF(29, 16));
+      break;
+    }
+    case cmd::kGasPath:
+      p.setPen(QPen(kInk, 3));
+      p.drawLine(QPointF(3, 10), QPointF(29, 10));
+      p.drawLine(QPointF(3, 22), QPointF(29, 22));
+      p.drawLine(QPointF(16, 10), QPointF(16, 22));
+      p.setBrush(kAccent);
+      p.drawEllipse(QPointF(16, 16), 5, 5);
+      break;
+    case cmd::kHeating:
+      p.setPen(QPen(kInk, 2));
+      p.setBrush(Qt::white);
+      p.drawRoundedRect(QRectF(12, 3, 8, 20), 4, 4);
+      p.setBrush(kWarm);
+      p.drawEllipse(QPointF(16, 25), 5, 5);
+      p.fillRect(QRectF(14.5, 10, 3, 14), kWarm);
+      break;
+    case cmd::kStop: {
+      QPolygonF octagon;
+      for (int i = 0; i < 8; ++i) {
+        const double a = (22.5 + 45.0 * i) * 3.14159265358979 / 180.0;
+        octagon << QPointF(16 + 13 * std::cos(a), 16 + 13 * std::sin(a));
+      }
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0xc0, 0x39, 0x2b));
+      p.drawPolygon(octagon);
+      p.fillRect(QRectF(9, 14, 14, 4), Qt::white);
+      break;
+    }
+    case cmd::kReport:
+      p.setPen(QPen(kInk, 2));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(7, 3, 18, 26));
+      for (int y = 9; y <= 23; y += 5) p.drawLine(QPointF(11, y), QPointF(21, y));
+      break;
+    case cmd::kAbout:
+      p.setPen(Qt::NoPen);
+      p.setBrush(kAccent);
+      p.drawEllipse(QRectF(3, 3, 26, 26));
+      Letter(p, QStringLiteral("?"), Qt::white);
+      break;
+    default: break;
+  }
+}
+}  // namespace
+
+QIcon ToolbarIcon(int commandId) {
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  Paint(p, commandId);
+  p.end();
+  return QIcon(pixmap);
+}
+
+QIcon ProgramIcon() {
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x3a, 0x5f));
+  p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+  Curve(p, QColor(0xf5, 0xc8, 0x42));
+  p.end();
+  return QIcon(pixmap);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Every question and notice the program puts to the user, and its file
+// dialogs. The program shows real boxes; tests answer from a script.
+
+#include <QString>
+
+enum class PromptIcon { Information, Warning, Question, Critical };
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+inline const QString kNoticeTitle = QStringLiteral("提示");
+inline const QString kWarningTitle = QStringLiteral("警告");
+
+class Prompts {
+ public:
+  virtual ~Prompts() = default;
+  // A modal box. Timers keep running while it is open.
+  virtual PromptAnswer Message(const QString& title, const QString& text, PromptIcon icon,
+                               PromptButtons buttons) = 0;
+  // Filters are written "描述(*.dat)|*.dat|描述(*.rat)|*.rat||". An empty
+  // result means the user cancelled.
+  virtual QString OpenFileName(const QString& folder, const QString& filter) = 0;
+  virtual QString SaveFileName(const QString& folder, const QString& proposedName,
+                               const QString& defaultExtension, const QString& filter) = 0;
+
+  // The common case: a notice with an OK button.
+  void Notice(const QString& text) {
+    Message(kNoticeTitle, text, PromptIcon::Information, PromptButtons::Ok);
+  }
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Turning one incoming frame into live readings.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "LiveReadings.h"
+
+// Number of bytes the instrument receive thread reads after the letter byte.
+// Unknown letters read nothing more (and are then rejected by DecodeFrame).
+int FrameTailLength(std::uint8_t letter);
+
+// Decodes one frame that starts at frame[0]. Returns true when the letter is
+// known and the trailer FF FC stands where that letter puts it; a rejected
+// frame changes nothing. Never reads past frame.size().
+bool DecodeFrame(LiveReadings& readings, std::span<const std::uint8_t> frame);
+
+// signalMean := (sum - smallest - largest) / 998 over the whole ring.
+void SmoothSignal(LiveReadings& readings);

@@ -1,0 +1,358 @@
+#include "Link.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "AcceptWorker.h"
+#include "CommandSender.h"
+#include "FrameDecoder.h"
+#include "Pause.h"
+#include "ReceiveThread.h"
+#include "Socket.h"
+
+namespace {
+
+constexpr std::size_t kRoleCount = 4;
+constexpr std::uint32_t kLastOctetMask = 0xFF;
+// The instrument's longest frame: the letter and six more bytes.
+constexpr std::size_t kLongestInstrumentFrame = 7;
+// Every flow module frame is cut as the letter and five more bytes.
+constexpr std::size_t kFlowFrameLength = 6;
+// Flow frames of the relayed stations' channels, passed on unread.
+constexpr std::uint8_t kFirstRelayedLetter = 't';
+constexpr std::uint8_t kLastRelayedLetter = 'w';
+// A relayed station's bytes are passed on in reads of at most this size.
+constexpr std::size_t kRelayChunk = 12;
+constexpr std::size_t kDiscardChunk = 256;
+
+std::size_t Index(Role role) {
+  return static_cast<std::size_t>(role);
+}
+
+Role RoleOf(Peer peer) {
+  switch (peer) {
+    case Peer::Instrument:
+      return Role::Instrument;
+    case Peer::FlowModule:
+      return Role::FlowModule;
+    case Peer::Spectrometer:
+      break;
+  }
+  return Role::Spectrometer;
+}
+
+bool IsRelayedLetter(std::uint8_t letter) {
+  return letter >= kFirstRelayedLetter && letter <= kLastRelayedLetter;
+}
+
+// Raises a counter by one while it is below the parked value; returns the
+// value the tick works with.
+std::int32_t RaiseBelowParked(std::atomic<std::int32_t>& silence) {
+  const std::int32_t value = silence.load();
+  if (value >= kSilenceParked) return value;
+  return silence.fetch_add(1) + 1;
+}
+
+}  // namespace
+
+struct Link::Impl {
+  // One listening port and its accept worker. A peer whose last address octet
+  // is ownOctet takes ownRole; any other peer takes otherRole.
+  struct Port {
+    Port(std::uint16_t port, int octet, Role own, Role other)
+        : configured(port), ownOctet(octet), ownRole(own), otherRole(other), bound(port) {}
+
+    const std::uint16_t configured;
+    const int ownOctet;
+    const Role ownRole;
+    const Role otherRole;
+    std::uint16_t bound;  // the port listened on once the listener exists
+    Socket listener;
+    AcceptWorker worker;
+  };
+
+  Impl(Link& owner, LiveReadings& liveReadings, LinkConfig config)
+      : link(owner),
+        readings(liveReadings),
+        instrumentPort(config.instrumentPort, kInstrumentOctet, Role::Instrument,
+                       Role::Spectrometer),
+        flowPort(config.flowPort, kFlowModuleOctet, Role::FlowModule, Role::RelayedStation),
+        sender(owner, noPause) {}
+
+  Port& PortOf(Role role) {
+    return role == Role::Instrument || role == Role::Spectrometer ? instrumentPort : flowPort;
+  }
+  std::atomic<std::int32_t>& SilenceOf(Role role);
+
+  void CreateListener(Port& port);
+  void StartWorker(Port& port);
+  bool Place(const Port& port, int fd, std::uint32_t peerAddress);
+  bool Upkeep(Role role, std::int32_t silence);
+  void Adopt(Role role, int fd);
+  void Forget(Role role);
+  void CloseForgotten();
+  bool InUse(int fd) const;
+  void CloseAll();
+
+  ReceiveThread::Body BodyOf(Role role);
+  bool StillAdopted(Role role, int fd) const { return sockets[Index(role)].load() == fd; }
+  void Forward(Role to, std::atomic<int>& sendingTo, std::span<const std::uint8_t> bytes);
+  void ReadInstrument(int fd);
+  void ReadFlowModule(int fd);
+  void ReadRelayedStation(int fd);
+  void ReadSpectrometer(int fd);
+
+  Link& link;
+  LiveReadings& readings;
+  Port instrumentPort;
+  Port flowPort;
+  // The socket of each role, indexed by Role. Written by the accept workers
+  // (only into an empty role) and by the main thread (only to empty a role).
+  std::array<std::atomic<int>, kRoleCount> sockets{{kNoSocket, kNoSocket, kNoSocket, kNoSocket}};
+  std::array<ReceiveThread, kRoleCount> receivers;
+  // The socket each forwarding thread is about to send on, so that the main
+  // thread does not close it in the meantime.
+  std::atomic<int> flowSendingTo{kNoSocket};
+  std::atomic<int> relaySendingTo{kNoSocket};
+  // Forgotten sockets, already shut down, waiting until no thread can still
+  // use their number. Main thread only.
+  std::vector<int> forgotten;
+  NoPause noPause;
+  CommandSender sender;
+  bool closed = false;
+};
+
+std::atomic<std::int32_t>& Link::Impl::SilenceOf(Role role) {
+  switch (role) {
+    case Role::Instrument:
+      return link.linkSilence;
+    case Role::Spectrometer:
+      return link.msSilence;
+    case Role::FlowModule:
+      return link.flowSilence;
+    case Role::RelayedStation:
+      break;
+  }
+  return link.relaySilence;
+}
+
+void Link::Impl::CreateListener(Port& port) {
+  if (port.listener.Valid()) return;
+  port.listener = OpenListener(port.configured);
+  if (port.listener.Valid()) port.bound = LocalPort(port.listener.Fd());
+}
+
+// A listener that could not be made (its port taken) is tried again on every
+// start, so the link recovers once the port is free.
+void Link::Impl::StartWorker(Port& port) {
+  CreateListener(port);
+  port.worker.Start(port.listener.Fd(), [this, &port](int fd, std::uint32_t peerAddress) {
+    return Place(port, fd, peerAddress);
+  });
+}
+
+bool Link::Impl::Place(const Port& port, int fd, std::uint32_t peerAddress) {
+  const bool own = static_cast<int>(peerAddress & kLastOctetMask) == port.ownOctet;
+  int empty = kNoSocket;
+  return sockets[Index(own ? port.ownRole : port.otherRole)].compare_exchange_strong(empty, fd);
+}
+
+// The watchdog steps of one role whose silence reached the limit. Returns
+// whether the role holds a connection afterwards.
+bool Link::Impl::Upkeep(Role role, std::int32_t silence) {
+  Port& port = PortOf(role);
+  if (silence == kSilenceLimit) Forget(role);
+  if (!port.worker.Running()) {
+    Forget(role);
+    StartWorker(port);
+  }
+  const int fd = sockets[Index(role)].load();
+  if (fd == kNoSocket) return false;
+  // Never restart the thread that already reads this very socket.
+  if (fd != receivers[Index(role)].Fd()) Adopt(role, fd);
+  return true;
+}
+
+void Link::Impl::Adopt(Role role, int fd) {
+  if (role == Role::Instrument) sender.LinkHello(Peer::Instrument);
+  if (role == Role::FlowModule) sender.LinkHello(Peer::FlowModule);
+  receivers[Index(role)].Start(fd, BodyOf(role));
+  SilenceOf(role).store(0);
+  PortOf(role).worker.Stop();
+}
+
+// Empties a role. The socket is shut down at once, which ends its receive
+// thread and shows the peer the drop, but closed only later, once no thread
+// can still be using the descriptor number.
+void Link::Impl::Forget(Role role) {
+  const int fd = sockets[Index(role)].exchange(kNoSocket);
+  if (fd == kNoSocket) return;
+  ShutdownBoth(fd);
+  forgotten.push_back(fd);
+}
+
+void Link::Impl::CloseForgotten() {
+  for (ReceiveThread& receiver : receivers) receiver.JoinIfFinished();
+  std::erase_if(forgotten, [this](int fd) {
+    if (InUse(fd)) return false;
+    CloseFd(fd);
+    return true;
+  });
+}
+
+bool Link::Impl::InUse(int fd) const {
+  const bool read = std::any_of(receivers.begin(), receivers.end(),
+                                [fd](const ReceiveThread& r) { return r.Fd() == fd; });
+  return read || flowSendingTo.load() == fd || relaySendingTo.load() == fd;
+}
+
+void Link::Impl::CloseAll() {
+  sender.LinkBye(Peer::Instrument);
+  sender.LinkBye(Peer::FlowModule);
+  instrumentPort.worker.Stop();
+  flowPort.worker.Stop();
+  instrumentPort.listener.Reset();
+  flowPort.listener.Reset();
+  for (Role role : {Role::Instrument, Role::Spectrometer, Role::FlowModule, Role::RelayedStation})
+    Forget(role);
+  for (ReceiveThread& receiver : receivers) receiver.Join();
+  CloseForgotten();
+}
+
+ReceiveThread::Body Link::Impl::BodyOf(Role role) {
+  switch (role) {
+    case Role::Instrument:
+      return [this](int fd) { ReadInstrument(fd); };
+    case Role::FlowModule:
+      return [this](int fd) { ReadFlowModule(fd); };
+    case Role::RelayedStation:
+      return [this](int fd) { ReadRelayedStation(fd); };
+    case Role::Spectrometer:
+      break;
+  }
+  return [this](int fd) { ReadSpectrometer(fd); };
+}
+
+// Publishes the target before re-reading its role, so that the main thread
+// either sees the publication and keeps the socket open, or has already
+// emptied the role and nothing is sent.
+void Link::Impl::Forward(Role to, std::atomic<int>& sendingTo,
+                         std::span<const std::uint8_t> bytes) {
+  const int fd = sockets[Index(to)].load();
+  if (fd == kNoSocket) return;
+  sendingTo.store(fd);
+  if (sockets[Index(to)].load() == fd) SendNoWait(fd, bytes);
+  sendingTo.store(kNoSocket);
+}
+
+void Link::Impl::ReadInstrument(int fd) {
+  std::array<std::uint8_t, kLongestInstrumentFrame> frame{};
+  while (ReadExactly(fd, frame.data(), 1) == 1) {
+    const auto tail = static_cast<std::size_t>(
+        std::clamp(FrameTailLength(frame[0]), 0, static_cast<int>(frame.size()) - 1));
+    // A short read discards the frame; it only happens when the connection ends.
+    if (ReadExactly(fd, frame.data() + 1, tail) != tail) return;
+    if (!StillAdopted(Role::Instrument, fd)) return;
+    link.linkSilence.store(0);
+    DecodeFrame(readings, std::span(frame.data(), tail + 1));
+  }
+}
+
+void Link::Impl::ReadFlowModule(int fd) {
+  std::array<std::uint8_t, kFlowFrameLength> frame{};
+  while (ReadExactly(fd, frame.data(), frame.size()) == frame.size()) {
+    if (!StillAdopted(Role::FlowModule, fd)) return;
+    link.flowSilence.store(0);
+    if (IsRelayedLetter(frame[0])) {
+      Forward(Role::RelayedStation, flowSendingTo, frame);
+      continue;
+    }
+    if (DecodeFrame(readings, frame)) continue;
+    // Not a frame we know: step one byte further to find the next one.
+    std::uint8_t dropped = 0;
+    if (ReadExactly(fd, &dropped, 1) != 1) return;
+  }
+}
+
+void Link::Impl::ReadRelayedStation(int fd) {
+  std::array<std::uint8_t, kRelayChunk> chunk{};
+  for (;;) {
+    const std::size_t got = ReadSome(fd, chunk.data(), chunk.size());
+    if (got == 0 || !StillAdopted(Role::RelayedStation, fd)) return;
+    Forward(Role::FlowModule, relaySendingTo, std::span(chunk.data(), got));
+    link.relaySilence.store(0);
+  }
+}
+
+// Nothing the spectrometer sends is used, and its traffic does not keep the
+// connection adopted.
+void Link::Impl::ReadSpectrometer(int fd) {
+  std::array<std::uint8_t, kDiscardChunk> ignored{};
+  while (ReadSome(fd, ignored.data(), ignored.size()) != 0) {
+  }
+}
+
+Link::Link(LiveReadings& readings, LinkConfig config)
+    : m_impl(std::make_unique<Impl>(*this, readings, config)) {}
+
+Link::~Link() {
+  CloseLinks();
+}
+
+void Link::StartNetwork() {
+  if (m_impl->closed) return;
+  m_impl->CreateListener(m_impl->instrumentPort);
+  m_impl->CreateListener(m_impl->flowPort);
+}
+
+void Link::ConnectionTick(CaptionTarget& frame) {
+  Impl& d = *m_impl;
+  if (d.closed) return;
+  d.CloseForgotten();
+
+  const std::string port = std::to_string(InstrumentPort());
+  const std::string failed = std::string(kModelName) + kCaptionFailed + port;
+  const std::string connected = std::string(kModelName) + kCaptionConnected + port;
+
+  // Each step works with the value this tick raised the counter to, so a
+  // frame arriving mid-tick cannot make the tick skip the exact-limit check.
+  const std::int32_t link = linkSilence.fetch_add(1) + 1;
+  const std::int32_t ms = msSilence.fetch_add(1) + 1;
+  const std::int32_t flow = RaiseBelowParked(flowSilence);
+  const std::int32_t relay = RaiseBelowParked(relaySilence);
+
+  if (link >= kSilenceLimit) {
+    const bool adopted = d.Upkeep(Role::Instrument, link);
+    if (!adopted) linkSilence.store(kSilenceParked);
+    frame.SetCaption(adopted ? connected : failed);
+  }
+  if (HasConnection(Role::Instrument)) frame.SetCaption(connected);
+  if (ms >= kSilenceLimit && !d.Upkeep(Role::Spectrometer, ms)) msSilence.store(kSilenceParked);
+  if (flow >= kSilenceLimit) d.Upkeep(Role::FlowModule, flow);
+  if (relay >= kSilenceLimit) d.Upkeep(Role::RelayedStation, relay);
+}
+
+void Link::CloseLinks() {
+  if (m_impl->closed) return;
+  m_impl->closed = true;
+  m_impl->CloseAll();
+}
+
+void Link::Send(Peer to, std::span<const std::uint8_t> bytes) {
+  SendNoWait(m_impl->sockets[Index(RoleOf(to))].load(), bytes);
+}
+
+std::uint16_t Link::InstrumentPort() const {
+  return m_impl->instrumentPort.bound;
+}
+
+std::uint16_t Link::FlowPort() const {
+  return m_impl->flowPort.bound;
+}
+
+bool Link::HasConnection(Role role) const {
+  return m_impl->sockets[Index(role)].load() != kNoSocket;
+}

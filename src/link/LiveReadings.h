@@ -1,0 +1,48 @@
+#pragma once
+// The latest decoded readings of the instrument and the flow module.
+//
+// Written by the receive threads (through DecodeFrame) and read by the main
+// thread on its timer. Every field is a 32-bit atomic, written and read whole,
+// so no lock is needed; a reader may see the detector ring partly updated,
+// which the smoothing tolerates. One instance lives for the whole program.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+inline constexpr int kSignalRingSize = 1000;
+inline constexpr int kAlarmSlots = 27;
+inline constexpr int kPressureChannels = 4;
+inline constexpr int kFlowChannels = 6;
+
+struct LiveReadings {
+  // Raw TCD samples in µV, written by 0x60 frames.
+  std::array<std::atomic<std::int32_t>, kSignalRingSize> signalRing{};
+  std::atomic<std::int32_t> signalRingPos{0};
+  // Smoothed detector signal, µV (SmoothSignal).
+  std::atomic<std::int32_t> signalMean{0};
+
+  // Temperatures, ℃.
+  std::atomic<float> bedTemp{0.0f};
+  std::atomic<float> tcdTemp{0.0f};
+  std::atomic<float> sixPortValveTemp{0.0f};
+  std::atomic<float> steamGenTemp{0.0f};
+  std::atomic<float> lineTemp{0.0f};
+  std::atomic<float> furnace1Temp{0.0f};
+  std::atomic<float> furnace2Temp{0.0f};
+  std::atomic<float> internalTemp{0.0f};
+
+  // Index 0 is channel 1. Pressures in kPa, flows in ml/min.
+  std::array<std::atomic<float>, kPressureChannels> pressure{};
+  // Channels 5 and 6 are never written by any frame and stay 0.
+  std::array<std::atomic<float>, kFlowChannels> flow{};
+  // Flows as of the last main tick, read by the flow check of the sequencer.
+  std::array<std::atomic<float>, kFlowChannels> flowSnapshot{};
+
+  // Alarm and sensor-fault flags (0/1) by slot, and the last alarm code.
+  std::array<std::atomic<std::int32_t>, kAlarmSlots> alarm{};
+  std::atomic<std::int32_t> lastAlarmCode{0};
+};
+
+static_assert(std::atomic<std::int32_t>::is_always_lock_free);
+static_assert(std::atomic<float>::is_always_lock_free);

@@ -1,0 +1,48 @@
+#include "AppOptions.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+struct Case {
+  QStringList args;
+  std::map<std::string, QString> env;
+  bool ok;
+  QString root;
+  std::uint16_t instrument;
+  std::uint16_t flow;
+};
+}  // namespace
+
+TEST(AppOptions, CommandLineWinsOverEnvironmentOverDefaults) {
+  const QString home = QDir::homePath();
+  const std::vector<Case> cases = {
+      {{"kiv"}, {}, true, home, 5013, 5031},
+      {{"kiv"}, {{"KIV_DATA_ROOT", "/tmp/x"}, {"KIV_FLOW_PORT", "6031"}}, true, "/tmp/x", 5013,
+       6031},
+      {{"kiv", "--data-root", "/data", "--instrument-port", "6013"},
+       {{"KIV_DATA_ROOT", "/tmp/x"}, {"KIV_INSTRUMENT_PORT", "7013"}}, true, "/data", 6013, 5031},
+      {{"kiv", "--flow-port", "0"}, {}, true, home, 5013, 0},
+      {{"kiv", "--flow-port", "70000"}, {}, false, {}, 0, 0},
+      {{"kiv", "--instrument-port", "abc"}, {}, false, {}, 0, 0},
+      {{"kiv"}, {{"KIV_INSTRUMENT_PORT", "-1"}}, false, {}, 0, 0},
+      {{"kiv", "--no-such-option"}, {}, false, {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    QString error;
+    auto env = [&](const char* name) {
+      auto it = c.env.find(name);
+      return it == c.env.end() ? QString() : it->second;
+    };
+    auto options = ParseAppOptions(c.args, env, &error);
+    ASSERT_EQ(options.has_value(), c.ok) << c.args.join(' ').toStdString();
+    if (!c.ok) {
+      EXPECT_FALSE(error.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(options->dataRoot, c.root);
+    EXPECT_EQ(options->instrumentPort, c.instrument);
+    EXPECT_EQ(options->flowPort, c.flow);
+  }
+}

@@ -1,0 +1,68 @@
+#include "CKIVApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "CMainFrame.h"
+#include "ScriptedPrompts.h"
+#include <gtest/gtest.h>
+
+namespace {
+AppOptions TestOptions(const QString& root) {
+  AppOptions o;
+  o.dataRoot = root;
+  o.instrumentPort = 0;  // free ports, so suites can run side by side
+  o.flowPort = 0;
+  return o;
+}
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+  QString Profile() const { return dir.filePath("profile.ini"); }
+  QTemporaryDir dir;
+  ScriptedPrompts prompts;
+};
+}  // namespace
+
+TEST_F(Startup, CreatesBothDataFolderLevelsAndShowsTheLivePage) {
+  CKIVApp app(TestOptions(dir.path()), &prompts, Profile());
+  ASSERT_TRUE(app.InitInstance());
+
+  const QString folder = dir.filePath("KIV-7000 Data/5013");
+  EXPECT_TRUE(QDir(folder).exists());
+  EXPECT_EQ(app.LiveDoc().m_dataFolder, folder);
+  EXPECT_EQ(app.OpenDoc().m_dataFolder, folder);
+  EXPECT_EQ(app.CompareDoc().m_dataFolder, folder);
+  EXPECT_TRUE(prompts.shown.empty());
+
+  CMainFrame* frame = app.MainFrame();
+  EXPECT_EQ(app.LiveDoc().Title(), "主页面");
+  EXPECT_EQ(frame->ActivePageIndex(), 0);
+  EXPECT_TRUE(frame->TimerActive(CMainFrame::kMainTimer));
+  const QString port = QString::number(app.GetLink().InstrumentPort());
+  EXPECT_EQ(frame->windowTitle(), "KIV-7000(V2) 设备连接失败！" + port);
+}
+
+TEST_F(Startup, UsesAnExistingDataFolderWithoutAMessage) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("KIV-7000 Data/5013"));
+  CKIVApp app(TestOptions(dir.path()), &prompts, Profile());
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(Startup, ReportsEachFolderThatCannotBeCreatedAndStillStarts) {
+  QFile blocker(dir.filePath("KIV-7000 Data"));  // a file where the folder belongs
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+
+  CKIVApp app(TestOptions(dir.path()), &prompts, Profile());
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(prompts.shown.size(), 2u);
+  for (const PromptRecord& box : prompts.shown) {
+    EXPECT_EQ(box.title, "提示");
+    EXPECT_EQ(box.text, "创建根目录失败！");
+  }
+  EXPECT_TRUE(app.MainFrame()->TimerActive(CMainFrame::kMainTimer));
+}
