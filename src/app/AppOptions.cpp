@@ -23,7 +23,9 @@ bool TakePort(const QString& text, const QString& what, std::uint16_t* port, QSt
 }
 }  // namespace
 
-QString SystemEnv(const char* name) { return qEnvironmentVariable(name); }
+QString SystemEnv(const char* name) {
+  return qEnvironmentVariable(name);
+}
 
 std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const EnvLookup& env,
                                           QString* error) {

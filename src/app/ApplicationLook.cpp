@@ -15,17 +15,28 @@ struct LookStyle {
 
 LookStyle StyleOf(int id) {
   switch (id) {
-    case 205: return {"Windows", QColor(0xd4, 0xd0, 0xc8)};
-    case 206: return {"Fusion", QColor(0xf6, 0xf4, 0xee)};
-    case 207: return {"Windows", QColor(0xec, 0xe9, 0xd8)};
-    case 208: return {"Fusion", QColor(0xc3, 0xda, 0xf9)};
-    case 209: return {"Fusion", QColor(0xee, 0xed, 0xe5)};
-    case 215: return {"Fusion", QColor(0xbf, 0xdb, 0xff)};
-    case 216: return {"Fusion", QColor(0x3b, 0x3b, 0x3b), true};
-    case 217: return {"Fusion", QColor(0xd0, 0xd4, 0xdd)};
-    case 218: return {"Fusion", QColor(0xc5, 0xd9, 0xd9)};
-    case 219: return {"Fusion", QColor()};
-    default: return {"Fusion", QColor(0xe9, 0xec, 0xf2)};  // 210, Visual Studio 2008
+    case 205:
+      return {"Windows", QColor(0xd4, 0xd0, 0xc8)};
+    case 206:
+      return {"Fusion", QColor(0xf6, 0xf4, 0xee)};
+    case 207:
+      return {"Windows", QColor(0xec, 0xe9, 0xd8)};
+    case 208:
+      return {"Fusion", QColor(0xc3, 0xda, 0xf9)};
+    case 209:
+      return {"Fusion", QColor(0xee, 0xed, 0xe5)};
+    case 215:
+      return {"Fusion", QColor(0xbf, 0xdb, 0xff)};
+    case 216:
+      return {"Fusion", QColor(0x3b, 0x3b, 0x3b), true};
+    case 217:
+      return {"Fusion", QColor(0xd0, 0xd4, 0xdd)};
+    case 218:
+      return {"Fusion", QColor(0xc5, 0xd9, 0xd9)};
+    case 219:
+      return {"Fusion", QColor()};
+    default:
+      return {"Fusion", QColor(0xe9, 0xec, 0xf2)};  // 210, Visual Studio 2008
   }
 }
 
@@ -51,8 +62,8 @@ QPalette PaletteOf(const LookStyle& look, const QPalette& base) {
 
 const std::vector<LookEntry>& ApplicationLooks() {
   static const std::vector<LookEntry> looks = {
-      {205, "Windows 2000(&2)", nullptr},    {206, "Office XP(&X)", nullptr},
-      {207, "Windows XP(&W)", nullptr},      {208, "Office 2003(&3)", nullptr},
+      {205, "Windows 2000(&2)", nullptr},       {206, "Office XP(&X)", nullptr},
+      {207, "Windows XP(&W)", nullptr},         {208, "Office 2003(&3)", nullptr},
       {209, "Visual Studio 2005(&V)", nullptr}, {210, "Visual Studio 2008(&8)", nullptr},
       {215, "蓝色样式(&B)", "Office 2007(&7)"}, {216, "黑色样式(&L)", "Office 2007(&7)"},
       {217, "银色样式(&S)", "Office 2007(&7)"}, {218, "水绿色样式(&A)", "Office 2007(&7)"},

@@ -5,4 +5,6 @@
 CChildFrame::CChildFrame(int pageIndex, QWidget* parent)
     : QMdiSubWindow(parent), m_pageIndex(pageIndex) {}
 
-void CChildFrame::closeEvent(QCloseEvent* event) { event->ignore(); }
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  event->ignore();
+}

@@ -42,13 +42,19 @@ struct MenuSpec {
 
 const std::vector<MenuSpec>& LivePageMenus() {
   static const std::vector<MenuSpec> menus = {
-      {"文件(&F)", {{cmd::kOpen, "打开(&O)..."}, {cmd::kSaveData, "保存(&S)"},
-                    {cmd::kSeparator, nullptr}, {cmd::kExit, "退出(&X)"}}},
-      {"自动化实验", {{cmd::kExpInfo, "实验信息"}, {cmd::kDatabase, "数据库"},
-                      {cmd::kUserProgram, "自定义"}}},
-      {"处理", {{cmd::kTempLine, "温度线"}, {cmd::kVoltage, "电压"},
-                {cmd::kConcPercent, "浓度(%)"}, {cmd::kConcPpm, "浓度(ppm)"},
-                {cmd::kConcMgM3, "浓度(mg/m3)"}}},
+      {"文件(&F)",
+       {{cmd::kOpen, "打开(&O)..."},
+        {cmd::kSaveData, "保存(&S)"},
+        {cmd::kSeparator, nullptr},
+        {cmd::kExit, "退出(&X)"}}},
+      {"自动化实验",
+       {{cmd::kExpInfo, "实验信息"}, {cmd::kDatabase, "数据库"}, {cmd::kUserProgram, "自定义"}}},
+      {"处理",
+       {{cmd::kTempLine, "温度线"},
+        {cmd::kVoltage, "电压"},
+        {cmd::kConcPercent, "浓度(%)"},
+        {cmd::kConcPpm, "浓度(ppm)"},
+        {cmd::kConcMgM3, "浓度(mg/m3)"}}},
       {"系统", {{cmd::kSettings, "设置"}, {cmd::kControl, "控制"}, {cmd::kShow, "显示"}}},
       {"帮助(&H)", {{cmd::kAbout, "关于(&A)..."}}},
   };
@@ -57,10 +63,32 @@ const std::vector<MenuSpec>& LivePageMenus() {
 
 // Toolbar 185 in button order; 0 is a separator.
 constexpr int kToolbarButtons[] = {
-    cmd::kOpen,     0, cmd::kSaveData, 0, cmd::kZoomIn, cmd::kZoomOut, 0,
-    cmd::kHZoomOut, cmd::kHZoomIn, cmd::kVZoomOut, cmd::kVZoomIn, 0,
-    cmd::kZero,     cmd::kCutPeak, cmd::kDelete, cmd::kRestore, cmd::kRuler, cmd::kFlip,
-    cmd::kDenoise,  0, cmd::kGasPath, cmd::kHeating, cmd::kStop, 0, cmd::kReport, 0,
+    cmd::kOpen,
+    0,
+    cmd::kSaveData,
+    0,
+    cmd::kZoomIn,
+    cmd::kZoomOut,
+    0,
+    cmd::kHZoomOut,
+    cmd::kHZoomIn,
+    cmd::kVZoomOut,
+    cmd::kVZoomIn,
+    0,
+    cmd::kZero,
+    cmd::kCutPeak,
+    cmd::kDelete,
+    cmd::kRestore,
+    cmd::kRuler,
+    cmd::kFlip,
+    cmd::kDenoise,
+    0,
+    cmd::kGasPath,
+    cmd::kHeating,
+    cmd::kStop,
+    0,
+    cmd::kReport,
+    0,
     cmd::kAbout,
 };
 
@@ -292,10 +320,13 @@ void CMainFrame::OnCommand(int id) {
       about->open();
       break;
     }
-    case cmd::kExit: close(); break;
+    case cmd::kExit:
+      close();
+      break;
     case cmd::kClose:     // pages are not closed from the menu
     case cmd::kDatabase:  // has no work of its own
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -55,5 +55,9 @@ QString CommandString(int id) {
   auto it = Table().find(id);
   return it == Table().end() ? QString() : QString::fromUtf8(it->second);
 }
-QString CommandPrompt(int id) { return Half(id, 0); }
-QString CommandTooltip(int id) { return Half(id, 1); }
+QString CommandPrompt(int id) {
+  return Half(id, 0);
+}
+QString CommandTooltip(int id) {
+  return Half(id, 1);
+}

@@ -8,31 +8,42 @@
 namespace {
 QMessageBox::Icon IconOf(PromptIcon icon) {
   switch (icon) {
-    case PromptIcon::Warning: return QMessageBox::Warning;
-    case PromptIcon::Question: return QMessageBox::Question;
-    case PromptIcon::Critical: return QMessageBox::Critical;
-    case PromptIcon::Information: break;
+    case PromptIcon::Warning:
+      return QMessageBox::Warning;
+    case PromptIcon::Question:
+      return QMessageBox::Question;
+    case PromptIcon::Critical:
+      return QMessageBox::Critical;
+    case PromptIcon::Information:
+      break;
   }
   return QMessageBox::Information;
 }
 
 QMessageBox::StandardButtons ButtonsOf(PromptButtons buttons) {
   switch (buttons) {
-    case PromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case PromptButtons::Ok: break;
+    case PromptButtons::Ok:
+      break;
   }
   return QMessageBox::Ok;
 }
 
 PromptAnswer AnswerOf(int button) {
   switch (button) {
-    case QMessageBox::Yes: return PromptAnswer::Yes;
-    case QMessageBox::No: return PromptAnswer::No;
-    case QMessageBox::Ok: return PromptAnswer::Ok;
-    default: return PromptAnswer::Cancel;
+    case QMessageBox::Yes:
+      return PromptAnswer::Yes;
+    case QMessageBox::No:
+      return PromptAnswer::No;
+    case QMessageBox::Ok:
+      return PromptAnswer::Ok;
+    default:
+      return PromptAnswer::Cancel;
   }
 }
 }  // namespace
@@ -44,8 +55,8 @@ QString QtFilterOf(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-PromptAnswer MessageBoxPrompts::Message(const QString& title, const QString& text,
-                                        PromptIcon icon, PromptButtons buttons) {
+PromptAnswer MessageBoxPrompts::Message(const QString& title, const QString& text, PromptIcon icon,
+                                        PromptButtons buttons) {
   QMessageBox box(IconOf(icon), title, text, ButtonsOf(buttons), m_parent);
   return AnswerOf(box.exec());
 }
@@ -56,8 +67,7 @@ QString MessageBoxPrompts::OpenFileName(const QString& folder, const QString& fi
 
 QString MessageBoxPrompts::SaveFileName(const QString& folder, const QString& proposedName,
                                         const QString& defaultExtension, const QString& filter) {
-  QFileDialog dialog(m_parent, QString(), QDir(folder).filePath(proposedName),
-                     QtFilterOf(filter));
+  QFileDialog dialog(m_parent, QString(), QDir(folder).filePath(proposedName), QtFilterOf(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultExtension);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

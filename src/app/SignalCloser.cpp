@@ -32,7 +32,9 @@ SignalCloser::SignalCloser(QWidget* window) : m_window(window) {
   Install(OnSignalRaised);
 }
 
-SignalCloser::~SignalCloser() { Install(SIG_DFL); }
+SignalCloser::~SignalCloser() {
+  Install(SIG_DFL);
+}
 
 void SignalCloser::OnSignal() {
   char buffer[16];

@@ -1,9 +1,9 @@
 #include "ToolbarIcons.h"
 
 #include <QPainter>
-#include <cmath>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 
 #include "CommandIds.h"
 
@@ -74,13 +74,27 @@ void Paint(QPainter& p, int id) {
       p.drawRect(QRectF(10, 5, 12, 8));
       p.drawRect(QRectF(9, 18, 14, 9));
       break;
-    case cmd::kZoomIn: Magnifier(p, true); break;
-    case cmd::kZoomOut: Magnifier(p, false); break;
-    case cmd::kHZoomOut: Arrows(p, true, false); break;
-    case cmd::kHZoomIn: Arrows(p, true, true); break;
-    case cmd::kVZoomOut: Arrows(p, false, false); break;
-    case cmd::kVZoomIn: Arrows(p, false, true); break;
-    case cmd::kZero: Letter(p, QStringLiteral("0"), kAccent); break;
+    case cmd::kZoomIn:
+      Magnifier(p, true);
+      break;
+    case cmd::kZoomOut:
+      Magnifier(p, false);
+      break;
+    case cmd::kHZoomOut:
+      Arrows(p, true, false);
+      break;
+    case cmd::kHZoomIn:
+      Arrows(p, true, true);
+      break;
+    case cmd::kVZoomOut:
+      Arrows(p, false, false);
+      break;
+    case cmd::kVZoomIn:
+      Arrows(p, false, true);
+      break;
+    case cmd::kZero:
+      Letter(p, QStringLiteral("0"), kAccent);
+      break;
     case cmd::kCutPeak:
       Curve(p, kAccent);
       p.setPen(QPen(kWarm, 2, Qt::DashLine));
@@ -161,7 +175,8 @@ void Paint(QPainter& p, int id) {
       p.drawEllipse(QRectF(3, 3, 26, 26));
       Letter(p, QStringLiteral("?"), Qt::white);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 }  // namespace

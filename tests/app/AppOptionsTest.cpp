@@ -1,7 +1,7 @@
 #include "AppOptions.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <map>
 
 namespace {
@@ -19,10 +19,18 @@ TEST(AppOptions, CommandLineWinsOverEnvironmentOverDefaults) {
   const QString home = QDir::homePath();
   const std::vector<Case> cases = {
       {{"kiv"}, {}, true, home, 5013, 5031},
-      {{"kiv"}, {{"KIV_DATA_ROOT", "/tmp/x"}, {"KIV_FLOW_PORT", "6031"}}, true, "/tmp/x", 5013,
+      {{"kiv"},
+       {{"KIV_DATA_ROOT", "/tmp/x"}, {"KIV_FLOW_PORT", "6031"}},
+       true,
+       "/tmp/x",
+       5013,
        6031},
       {{"kiv", "--data-root", "/data", "--instrument-port", "6013"},
-       {{"KIV_DATA_ROOT", "/tmp/x"}, {"KIV_INSTRUMENT_PORT", "7013"}}, true, "/data", 6013, 5031},
+       {{"KIV_DATA_ROOT", "/tmp/x"}, {"KIV_INSTRUMENT_PORT", "7013"}},
+       true,
+       "/data",
+       6013,
+       5031},
       {{"kiv", "--flow-port", "0"}, {}, true, home, 5013, 0},
       {{"kiv", "--flow-port", "70000"}, {}, false, {}, 0, 0},
       {{"kiv", "--instrument-port", "abc"}, {}, false, {}, 0, 0},

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include "CMainFrame.h"
 #include "ScriptedPrompts.h"
-#include <gtest/gtest.h>
 
 namespace {
 AppOptions TestOptions(const QString& root) {

@@ -41,11 +41,33 @@ TEST_F(MainFrame, StatusBarHasSixPanesWithTheirWidthsAndIdleTexts) {
 }
 
 TEST_F(MainFrame, ToolbarHasTheButtonsInOrderWithCaptionsAndTooltips) {
-  const std::vector<int> expected = {
-      cmd::kOpen,   0, cmd::kSaveData, 0, cmd::kZoomIn, cmd::kZoomOut, 0, cmd::kHZoomOut,
-      cmd::kHZoomIn, cmd::kVZoomOut, cmd::kVZoomIn, 0, cmd::kZero, cmd::kCutPeak,
-      cmd::kDelete, cmd::kRestore, cmd::kRuler, cmd::kFlip, cmd::kDenoise, 0, cmd::kGasPath,
-      cmd::kHeating, cmd::kStop, 0, cmd::kReport, 0, cmd::kAbout};
+  const std::vector<int> expected = {cmd::kOpen,
+                                     0,
+                                     cmd::kSaveData,
+                                     0,
+                                     cmd::kZoomIn,
+                                     cmd::kZoomOut,
+                                     0,
+                                     cmd::kHZoomOut,
+                                     cmd::kHZoomIn,
+                                     cmd::kVZoomOut,
+                                     cmd::kVZoomIn,
+                                     0,
+                                     cmd::kZero,
+                                     cmd::kCutPeak,
+                                     cmd::kDelete,
+                                     cmd::kRestore,
+                                     cmd::kRuler,
+                                     cmd::kFlip,
+                                     cmd::kDenoise,
+                                     0,
+                                     cmd::kGasPath,
+                                     cmd::kHeating,
+                                     cmd::kStop,
+                                     0,
+                                     cmd::kReport,
+                                     0,
+                                     cmd::kAbout};
   const QList<QAction*> actions = frame->ToolBar()->actions();
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -98,8 +120,8 @@ TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
 }
 
 TEST_F(MainFrame, CommandsWithoutTheirFeatureStayDisabled) {
-  for (int id : {cmd::kOpen, cmd::kSaveData, cmd::kZoomIn, cmd::kGasPath, cmd::kHeating,
-                 cmd::kStop, cmd::kReport, cmd::kSettings, cmd::kUserProgram})
+  for (int id : {cmd::kOpen, cmd::kSaveData, cmd::kZoomIn, cmd::kGasPath, cmd::kHeating, cmd::kStop,
+                 cmd::kReport, cmd::kSettings, cmd::kUserProgram})
     EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
   for (int id : {cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216})
     EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
@@ -115,7 +137,7 @@ TEST_F(MainFrame, MainTickPollsInstrumentAndFlowModuleOnlyWhileTheLinkIsAlive) {
   frame->OnTimer(CMainFrame::kMainTimer);
   EXPECT_EQ(link.ticks, 2);
   EXPECT_EQ(wire.events, (std::vector<WireEvent>{FrameEvent(Peer::Instrument, {0x44}),
-                                                  FrameEvent(Peer::FlowModule, {0x44})}));
+                                                 FrameEvent(Peer::FlowModule, {0x44})}));
   EXPECT_EQ(frame->windowTitle(), "KIV-7000(V2) 设备连接成功！5013");
 }
 

@@ -20,7 +20,8 @@ class ScriptedPrompts final : public Prompts {
   PromptAnswer Message(const QString& title, const QString& text, PromptIcon icon,
                        PromptButtons buttons) override {
     shown.push_back({title, text, icon, buttons});
-    if (answers.empty()) return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+    if (answers.empty())
+      return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
     PromptAnswer a = answers.front();
     answers.pop_front();
     return a;

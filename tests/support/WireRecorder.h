@@ -40,4 +40,6 @@ class WireRecorder final : public FrameSink, public Pause {
 inline WireEvent FrameEvent(Peer to, std::vector<std::uint8_t> bytes) {
   return {WireEvent::Frame, to, std::move(bytes), 0};
 }
-inline WireEvent PauseEvent(int ms) { return {WireEvent::Pause, Peer::Instrument, {}, ms}; }
+inline WireEvent PauseEvent(int ms) {
+  return {WireEvent::Pause, Peer::Instrument, {}, ms};
+}
