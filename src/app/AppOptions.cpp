@@ -34,7 +34,8 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
   QCommandLineOption instrument("instrument-port", "Port of the instrument listener.", "N");
   QCommandLineOption flow("flow-port", "Port of the flow module listener.", "N");
   parser.addOptions({root, instrument, flow});
-  if (!parser.parse(arguments)) {
+  // Options we do not know belong to Qt (-platform, -style ...) and are left to it.
+  if (!parser.parse(arguments) && parser.unknownOptionNames().isEmpty()) {
     *error = parser.errorText();
     return std::nullopt;
   }

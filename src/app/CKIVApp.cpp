@@ -34,6 +34,8 @@ bool CKIVApp::InitInstance() {
       FrameServices{m_link, m_commands, m_prompts, m_clock, m_readings, *m_settings},
       FrameDocuments{m_liveDoc, m_openDoc, m_compareDoc});
   m_boxes.SetParent(m_frame.get());
+  // From here on, SIGINT and SIGTERM close the window the way its close box does.
+  m_signals = std::make_unique<SignalCloser>(m_frame.get());
   m_frame->OpenLivePage();
   m_frame->show();
 
@@ -47,7 +49,5 @@ bool CKIVApp::InitInstance() {
   m_link.StartNetwork();
   m_link.ConnectionTick(*m_frame);
   m_frame->StartTimer(CMainFrame::kMainTimer, CMainFrame::kMainTickMs);
-
-  m_signals = std::make_unique<SignalCloser>(m_frame.get());
   return true;
 }

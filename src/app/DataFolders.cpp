@@ -14,6 +14,9 @@ void EnsureFolder(const QString& path, Prompts& prompts) {
 }  // namespace
 
 QString CreateDataFolders(const QString& root, Prompts& prompts) {
+  // The root stands for the drive the data live on: a root named on the
+  // command line that does not exist yet is made, like a freshly mounted disk.
+  QDir().mkpath(root);
   const QString family =
       QDir(root).filePath(QString::fromUtf8(kModelFamily) + QString::fromUtf8(kDataFolderSuffix));
   EnsureFolder(family, prompts);

@@ -5,7 +5,8 @@
 
 class Prompts;
 
-// Creates "<root>/KIV-7000 Data" and then ".../5013" where they are missing.
+// Creates the root when missing, then "<root>/KIV-7000 Data" and ".../5013"
+// where they are missing.
 // Each level that cannot be created is reported with "创建根目录失败！"; start-up
 // goes on either way. Returns the full path of the second level.
 QString CreateDataFolders(const QString& root, Prompts& prompts);

@@ -35,7 +35,8 @@ TEST(AppOptions, CommandLineWinsOverEnvironmentOverDefaults) {
       {{"kiv", "--flow-port", "70000"}, {}, false, {}, 0, 0},
       {{"kiv", "--instrument-port", "abc"}, {}, false, {}, 0, 0},
       {{"kiv"}, {{"KIV_INSTRUMENT_PORT", "-1"}}, false, {}, 0, 0},
-      {{"kiv", "--no-such-option"}, {}, false, {}, 0, 0},
+      {{"kiv", "--data-root"}, {}, false, {}, 0, 0},
+      {{"kiv", "-platform", "offscreen"}, {}, true, home, 5013, 5031},
   };
   for (const Case& c : cases) {
     QString error;

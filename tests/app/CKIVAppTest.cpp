@@ -27,10 +27,11 @@ class Startup : public ::testing::Test {
 }  // namespace
 
 TEST_F(Startup, CreatesBothDataFolderLevelsAndShowsTheLivePage) {
-  CKIVApp app(TestOptions(dir.path()), &prompts, Profile());
+  const QString root = dir.filePath("not/yet/there");
+  CKIVApp app(TestOptions(root), &prompts, Profile());
   ASSERT_TRUE(app.InitInstance());
 
-  const QString folder = dir.filePath("KIV-7000 Data/5013");
+  const QString folder = root + "/KIV-7000 Data/5013";
   EXPECT_TRUE(QDir(folder).exists());
   EXPECT_EQ(app.LiveDoc().m_dataFolder, folder);
   EXPECT_EQ(app.OpenDoc().m_dataFolder, folder);
