@@ -76,8 +76,17 @@ bool ApplyFurnace(SimState& s, std::uint8_t code) {
 bool ApplyHeat(SimState& s, std::span<const std::uint8_t> f) {
   const int segment = f[1];
   if (segment == 0) {
-    if (f[kHeatMarkOffset] == kHeatStartMark) return Set(s.heatRunning, true);
-    if (f[kHeatMarkOffset] == kHeatStopMark) return Set(s.heatRunning, false);
+    if (f[kHeatMarkOffset] == kHeatStartMark) {
+      // The program sends every start twice; the repeat is no new run.
+      if (!s.heatRunning) ++s.heatStarts;
+      return Set(s.heatRunning, true);
+    }
+    if (f[kHeatMarkOffset] == kHeatStopMark) {
+      // The program uploads the whole program before each start, so a stop
+      // forgets it: segments of a longer earlier program must not run on.
+      s.heatSegments = {};
+      return Set(s.heatRunning, false);
+    }
     return false;
   }
   if (segment > kHeatSegments) return false;
@@ -95,10 +104,20 @@ bool ApplyZone(ZoneSetting& zone, std::span<const std::uint8_t> f, bool negative
   return true;
 }
 
+// The flow module's own channels 0..2, then those of the relayed stations.
+FlowChannelSetting* Channel(SimState& s, int n) {
+  if (n >= 0 && n < kFlowModuleChannels) return &s.flows[n];
+  n -= kFlowModuleChannels;
+  if (n >= 0 && n < kRelayedChannels) return &s.relayedFlows[n];
+  return nullptr;
+}
+
+constexpr int kAllChannels = kFlowModuleChannels + kRelayedChannels;
+
 bool ApplySetFlow(SimState& s, std::span<const std::uint8_t> f) {
-  const int channel = f[1];
-  if (channel >= kFlowModuleChannels) return false;
-  FlowChannelSetting& c = s.flows[channel];
+  FlowChannelSetting* channel = Channel(s, f[1]);
+  if (!channel) return false;
+  FlowChannelSetting& c = *channel;
   c.gasA = f[2];
   c.percentA = f[3];
   c.gasB = f[4];
@@ -108,17 +127,17 @@ bool ApplySetFlow(SimState& s, std::span<const std::uint8_t> f) {
 }
 
 bool ApplyPurge(SimState& s, std::uint8_t code) {
-  if (int n = Indexed(code, kPurgeStartBase, kFlowModuleChannels); n >= 0)
-    return Set(s.flows[n].purging, true);
-  if (int n = Indexed(code, kPurgeStopBase, kFlowModuleChannels); n >= 0)
-    return Set(s.flows[n].purging, false);
+  if (int n = Indexed(code, kPurgeStartBase, kAllChannels); n >= 0)
+    return Set(Channel(s, n)->purging, true);
+  if (int n = Indexed(code, kPurgeStopBase, kAllChannels); n >= 0)
+    return Set(Channel(s, n)->purging, false);
   return false;
 }
 
 bool ApplyRange(SimState& s, std::span<const std::uint8_t> f) {
-  const int n = Indexed(f[1], kRangeBase, kFlowModuleChannels);
+  const int n = Indexed(f[1], kRangeBase, kAllChannels);
   if (n < 0) return false;
-  s.flows[n].rangeMlMin = Word(f[2], f[3]);
+  Channel(s, n)->rangeMlMin = Word(f[2], f[3]);
   return true;
 }
 

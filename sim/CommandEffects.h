@@ -1,7 +1,9 @@
 #pragma once
 // What each whole command frame does to the simulated state. A frame whose
 // arguments name nothing (valve 9, segment 0 with no start/stop mark, ...)
-// changes nothing and is reported as not understood.
+// changes nothing and is reported as not understood. Flow frames for
+// channels 3..6 set the channels of the relayed stations; a HeatStop forgets
+// the uploaded program.
 
 #include <cstdint>
 #include <span>

@@ -1,12 +1,15 @@
 #pragma once
 // What the simulated sensors read, computed from what was commanded. The
-// simulator asks the model once per poll answer and encodes the values
-// itself, so a physical model only has to produce numbers.
+// simulator advances the model with the clock and asks it once per poll
+// answer; it encodes the values itself, so a model only has to produce
+// numbers.
 //
 // Threads: SimWorld calls the model with its lock held, so an implementation
 // needs no lock of its own.
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "SimState.h"
@@ -14,7 +17,6 @@
 namespace kivsim {
 
 inline constexpr int kPressureSensors = 4;
-inline constexpr int kRelayedChannels = 4;
 
 struct InstrumentReadings {
   std::vector<double> signalMicroVolts;  // detector samples, oldest first
@@ -42,10 +44,18 @@ struct RelayedReadings {
 class ReadingsModel {
  public:
   virtual ~ReadingsModel() = default;
+  // Lets realDtS seconds of wall-clock time pass.
+  virtual void Advance(const SimState&, double /*realDtS*/) {}
   // elapsedS: seconds since the simulator started.
   virtual InstrumentReadings Instrument(const SimState& state, double elapsedS, int samples) = 0;
   virtual FlowReadings Flow(const SimState& state, double elapsedS) = 0;
-  virtual RelayedReadings Relayed(double elapsedS) = 0;
+  virtual RelayedReadings Relayed(const SimState& state, double elapsedS) = 0;
+  // Alarm codes that the controller raises by itself, now.
+  virtual std::vector<std::uint8_t> AlarmCodes() const { return {}; }
+  // Lines for the console's status.
+  virtual std::string Describe(const SimState&) const { return {}; }
+  // A fresh sample in the tube.
+  virtual void ResetSample() {}
 };
 
 }  // namespace kivsim

@@ -8,16 +8,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "ConsoleCommand.h"
+#include "PeerKind.h"
 
 namespace kivsim {
-
-enum class PeerKind { Instrument, FlowModule, Spectrometer, RelayStation };
-inline constexpr int kPeerKinds = 4;
 
 inline constexpr std::uint16_t kDefaultInstrumentPort = 5013;
 inline constexpr std::uint16_t kDefaultFlowPort = 5031;
 inline constexpr int kDefaultSamplesPerPoll = 10;
 inline constexpr std::chrono::milliseconds kDefaultProgramSilenceLimit{5000};
+inline constexpr double kDefaultLoopVolumeMl = 0.5;
+inline constexpr double kDefaultSpeed = 1.0;
 
 // Source addresses of the peers; every 127.0.0.x is local on Linux.
 inline constexpr const char* kInstrumentAddress = "127.0.0.13";
@@ -25,19 +28,8 @@ inline constexpr const char* kSpectrometerAddress = "127.0.0.14";
 inline constexpr const char* kFlowModuleAddress = "127.0.0.31";
 inline constexpr const char* kRelayStationAddress = "127.0.0.32";
 
-inline const char* PeerName(PeerKind kind) {
-  switch (kind) {
-    case PeerKind::Instrument:
-      return "instrument";
-    case PeerKind::FlowModule:
-      return "flow module";
-    case PeerKind::Spectrometer:
-      return "spectrometer";
-    case PeerKind::RelayStation:
-      return "relayed station";
-  }
-  return "peer";
-}
+// The sample in the tube (see the sample models for what each one does).
+enum class SampleKind { Platinum, CopperOxide, Acid };
 
 struct SimConfig {
   std::string host = "127.0.0.1";  // the program's address
@@ -53,9 +45,25 @@ struct SimConfig {
   // them nothing for this long: the program stops polling a peer it has
   // forgotten, and may keep the forgotten socket open.
   std::chrono::milliseconds programSilenceLimit = kDefaultProgramSilenceLimit;
+
+  SampleKind sample = SampleKind::Platinum;
+  double sampleMassG = 0;                      // 0: the sample model's own mass
+  double loopVolumeMl = kDefaultLoopVolumeMl;  // each six-port valve's loop
+  // Furnace, zones, gas transport and chemistry run this many times faster
+  // than the wall clock; the flow controllers and the detector's electronics
+  // keep real time.
+  double speed = kDefaultSpeed;
+  // Console commands run at their time (wall-clock seconds after Start).
+  std::vector<TimedCommand> timedCommands;
+
   // Called on the peer's own thread whenever it connects or loses its
   // connection. May be empty; must not call back into the Simulator.
   std::function<void(PeerKind, bool connected)> onConnection;
+  // Called on the simulator's clock thread with one line per timed command
+  // run. May be empty.
+  std::function<void(const std::string&)> log;
+  // Called when a "quit" command runs. May be empty.
+  std::function<void()> onQuit;
 };
 
 }  // namespace kivsim

@@ -19,6 +19,15 @@ std::uint16_t Tenths(double value, std::uint16_t limit) {
   return static_cast<std::uint16_t>(std::min(tenths, static_cast<double>(limit)));
 }
 
+// A reading as the sensor reports it: its value, or the fault status alone.
+void AppendSensor(std::vector<std::uint8_t>& out, char letter, std::uint16_t tenths,
+                  const SensorFaults& faults) {
+  if (faults.Has(letter))
+    AppendReading(out, letter, 0, kFaultStatus);
+  else
+    AppendReading(out, letter, tenths);
+}
+
 }  // namespace
 
 std::int32_t SampleCount(double microVolts) {
@@ -50,14 +59,19 @@ void AppendSample(std::vector<std::uint8_t>& out, double microVolts) {
                          static_cast<std::uint8_t>(raw), kTrailerHigh, kTrailerLow});
 }
 
-void AppendReading(std::vector<std::uint8_t>& out, char letter, std::uint16_t tenths) {
-  constexpr std::uint8_t kGood = 0;
+void AppendReading(std::vector<std::uint8_t>& out, char letter, std::uint16_t tenths,
+                   std::uint8_t status) {
   out.insert(out.end(),
-             {static_cast<std::uint8_t>(letter), kGood, static_cast<std::uint8_t>(tenths >> 8),
+             {static_cast<std::uint8_t>(letter), status, static_cast<std::uint8_t>(tenths >> 8),
               static_cast<std::uint8_t>(tenths), kTrailerHigh, kTrailerLow});
 }
 
-std::vector<std::uint8_t> EncodeInstrumentAnswer(const InstrumentReadings& r) {
+void AppendAlarm(std::vector<std::uint8_t>& out, std::uint8_t code) {
+  out.insert(out.end(), {kLinkLetter, code, kTrailerHigh, kTrailerLow});
+}
+
+std::vector<std::uint8_t> EncodeInstrumentAnswer(const InstrumentReadings& r,
+                                                 const SensorFaults& faults) {
   std::vector<std::uint8_t> out;
   out.reserve(r.signalMicroVolts.size() * kSampleFrameSize +
               kReadingsPerAnswer * kReadingFrameSize);
@@ -77,16 +91,17 @@ std::vector<std::uint8_t> EncodeInstrumentAnswer(const InstrumentReadings& r) {
                                                            r.pressureKPa[1],
                                                            r.pressureKPa[2],
                                                            r.pressureKPa[3]};
-  AppendReading(out, kFirstInstrumentReading, BedTenths(r.bedC));
+  AppendSensor(out, kFirstInstrumentReading, BedTenths(r.bedC), faults);
   char letter = kFirstInstrumentReading + 1;
-  for (double value : rest) AppendReading(out, letter++, ReadingTenths(value));
+  for (double value : rest) AppendSensor(out, letter++, ReadingTenths(value), faults);
   return out;
 }
 
-std::vector<std::uint8_t> EncodeFlowAnswer(const FlowReadings& r) {
+std::vector<std::uint8_t> EncodeFlowAnswer(const FlowReadings& r, const SensorFaults& faults) {
   std::vector<std::uint8_t> out;
   char letter = kFirstFlowReading;
-  for (double flow : r.flowMlMin) AppendReading(out, letter++, ReadingTenths(flow));
+  for (double flow : r.flowMlMin) AppendSensor(out, letter++, ReadingTenths(flow), faults);
+  if (faults.Has(letter)) AppendReading(out, letter, 0, kFaultStatus);
   return out;
 }
 

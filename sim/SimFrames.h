@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ReadingsModel.h"
+#include "SensorFaults.h"
 
 namespace kivsim {
 
@@ -51,6 +52,10 @@ inline constexpr std::size_t kReadingFrameSize = 6;
 inline constexpr double kMicroVoltsPerCount = 0.0023283064376228985 * 2.0;
 inline constexpr std::uint16_t kNegativeBedFlag = 0x8000;
 inline constexpr int kReadingsPerAnswer = 15;  // 'a'..'o'
+inline constexpr std::uint8_t kGoodStatus = 0x00;
+inline constexpr std::uint8_t kFaultStatus = 0x01;  // any non-zero status is a fault
+inline constexpr std::uint8_t kAlarmClearCode = 0;
+inline constexpr std::size_t kAlarmFrameSize = 4;
 
 // Spectrometer message from the program.
 inline constexpr std::size_t kMsMessageSize = 106;
@@ -69,12 +74,19 @@ std::uint16_t ReadingTenths(double value);
 std::uint16_t BedTenths(double celsius);
 
 void AppendSample(std::vector<std::uint8_t>& out, double microVolts);
-void AppendReading(std::vector<std::uint8_t>& out, char letter, std::uint16_t tenths);
+void AppendReading(std::vector<std::uint8_t>& out, char letter, std::uint16_t tenths,
+                   std::uint8_t status = kGoodStatus);
+// EE code FF FC.
+void AppendAlarm(std::vector<std::uint8_t>& out, std::uint8_t code);
 
-// The samples, then one frame each of 'a'..'o'.
-std::vector<std::uint8_t> EncodeInstrumentAnswer(const InstrumentReadings& readings);
-// One frame each of 'p', 'q', 'r'.
-std::vector<std::uint8_t> EncodeFlowAnswer(const FlowReadings& readings);
+// The samples, then one frame each of 'a'..'o'. A faulty sensor's frame
+// carries the fault status and no value.
+std::vector<std::uint8_t> EncodeInstrumentAnswer(const InstrumentReadings& readings,
+                                                 const SensorFaults& faults = {});
+// One frame each of 'p', 'q', 'r'; and 's' (the fourth flow channel, which
+// this flow module does not have) only while its sensor reports a fault.
+std::vector<std::uint8_t> EncodeFlowAnswer(const FlowReadings& readings,
+                                           const SensorFaults& faults = {});
 // One frame each of 't', 'u', 'v', 'w'.
 std::vector<std::uint8_t> EncodeRelayedFlows(const RelayedReadings& readings);
 

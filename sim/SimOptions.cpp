@@ -3,13 +3,23 @@
 #include <arpa/inet.h>
 
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <vector>
+
+#include "SampleModel.h"
 
 namespace kivsim {
 namespace {
 
 constexpr int kMaxPort = 65535;
+
+std::string Shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
 
 std::optional<int> ParseInt(const std::string& text, int low, int high) {
   int value = 0;
@@ -43,6 +53,37 @@ bool ReadNumber(const std::string& text, const std::string& what, int low, int h
   return true;
 }
 
+bool ReadDecimal(const std::string& text, const std::string& what, double low, double high,
+                 double& out, std::string& error) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || !(value >= low && value <= high)) {
+    error = what + ": not a number in " + Shown(low) + ".." + Shown(high) + ": '" + text + "'";
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool ReadSample(const std::string& text, SampleKind& sample, std::string& error) {
+  for (SampleKind kind : {SampleKind::Platinum, SampleKind::CopperOxide, SampleKind::Acid}) {
+    if (text == SampleName(kind)) {
+      sample = kind;
+      return true;
+    }
+  }
+  error = "--sample: one of pt, cuo, acid, not '" + text + "'";
+  return false;
+}
+
+bool ReadTimed(const std::string& text, std::vector<TimedCommand>& timed, std::string& error) {
+  auto command = ParseTimedCommand(text, error);
+  if (!command) return false;
+  timed.push_back(*command);
+  return true;
+}
+
 bool ReadPort(const std::string& text, const std::string& what, std::uint16_t& port,
               std::string& error) {
   int value = 0;
@@ -59,6 +100,13 @@ bool ApplyValue(const std::string& name, const std::string& value, SimConfig& co
   if (name == "--flow-port") return ReadPort(value, name, config.flowPort, error);
   if (name == "--samples-per-poll")
     return ReadNumber(value, name, 0, kMaxSamplesPerPoll, config.samplesPerPoll, error);
+  if (name == "--sample") return ReadSample(value, config.sample, error);
+  if (name == "--mass")
+    return ReadDecimal(value, name, kMinMassG, kMaxMassG, config.sampleMassG, error);
+  if (name == "--loop-volume")
+    return ReadDecimal(value, name, kMinLoopVolumeMl, kMaxLoopVolumeMl, config.loopVolumeMl, error);
+  if (name == "--speed") return ReadDecimal(value, name, kMinSpeed, kMaxSpeed, config.speed, error);
+  if (name == "--fault") return ReadTimed(value, config.timedCommands, error);
   int seed = 0;
   if (!ReadNumber(value, name, 0, std::numeric_limits<int>::max(), seed, error)) return false;
   config.seed = static_cast<std::uint32_t>(seed);
@@ -67,7 +115,8 @@ bool ApplyValue(const std::string& name, const std::string& value, SimConfig& co
 
 bool TakesValue(const std::string& name) {
   return name == "--host" || name == "--instrument-port" || name == "--flow-port" ||
-         name == "--samples-per-poll" || name == "--seed";
+         name == "--samples-per-poll" || name == "--seed" || name == "--sample" ||
+         name == "--mass" || name == "--loop-volume" || name == "--speed" || name == "--fault";
 }
 
 void ReadEnvironment(const std::function<const char*(const char*)>& getenv, SimOptions& out) {
@@ -97,6 +146,8 @@ SimOptions ParseSimOptions(std::span<const std::string> args,
       out.config.spectrometer = true;
     } else if (name == "--relay" && !value) {
       out.config.relayStation = true;
+    } else if (name == "--no-console" && !value) {
+      out.console = false;
     } else if (!TakesValue(name)) {
       out.error = "unknown option " + args[i];
     } else if (!value && i + 1 == args.size()) {
@@ -114,7 +165,8 @@ std::string SimUsage() {
          "Simulates the KIV-7000(V2) instrument controller and flow module (and on request\n"
          "a mass spectrometer's program and a relayed station). The peers dial the program\n"
          "from 127.0.0.13, .31, .14 and .32, so the program must run on this machine.\n"
-         "Runs until interrupted (SIGINT or SIGTERM).\n"
+         "Runs until interrupted (SIGINT or SIGTERM) or told 'quit'; reads console\n"
+         "commands from standard input (type 'help').\n"
          "\n"
          "  --host ADDR             the program's IPv4 address (default 127.0.0.1)\n"
          "  --instrument-port N     the program's instrument port (default $KIV_INSTRUMENT_PORT\n"
@@ -125,6 +177,18 @@ std::string SimUsage() {
          "  --relay                 also simulate a relayed station and its flow channels\n"
          "  --samples-per-poll N    detector samples in each poll answer, 0..1000 (default 10)\n"
          "  --seed N                seed of the readings' noise (default 1)\n"
+         "  --sample KIND           the sample in the tube: pt (platinum catalyst, the\n"
+         "                          default), cuo (copper oxide, for TPR) or acid (solid\n"
+         "                          acid, for NH3-TPD)\n"
+         "  --mass G                sample mass in g (default: pt 0.2, cuo 0.05, acid 0.1)\n"
+         "  --loop-volume ML        volume of each six-port valve's loop (default 0.5)\n"
+         "  --speed N               furnace, zones, gas and chemistry run N times faster,\n"
+         "                          0.1..1000 (default 1)\n"
+         "  --fault T:COMMAND       run a console command T seconds after the start, with\n"
+         "                          '=' or ',' for blanks; may be repeated, e.g.\n"
+         "                          --fault 30:alarm=4 --fault 60:alarm=0\n"
+         "                          --fault 90:silent=instrument,10 --fault 120:drop=flow\n"
+         "  --no-console            do not read commands from standard input\n"
          "  --help                  show this text\n";
 }
 

@@ -12,9 +12,16 @@
 namespace kivsim {
 
 inline constexpr int kMaxSamplesPerPoll = 1000;  // the program's detector ring holds 1000
+inline constexpr double kMinSpeed = 0.1;
+inline constexpr double kMaxSpeed = 1000.0;
+inline constexpr double kMinMassG = 0.001;
+inline constexpr double kMaxMassG = 100.0;
+inline constexpr double kMinLoopVolumeMl = 0.01;
+inline constexpr double kMaxLoopVolumeMl = 10.0;
 
 struct SimOptions {
   SimConfig config;
+  bool console = true;  // read console commands from standard input
   bool help = false;
   std::string error;  // empty when the command line was good
 };

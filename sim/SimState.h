@@ -13,6 +13,15 @@ inline constexpr int kPortValves = 2;
 inline constexpr int kZones = 4;  // TCD, six-port valve oven, steam generator, heated lines
 inline constexpr int kHeatSegments = 10;
 inline constexpr int kFlowModuleChannels = 3;
+// Channels of the stations that reach the flow module through the program:
+// SetFlow, purge and range frames name them 3..6, the flow module reports
+// them as 't'..'w'.
+inline constexpr int kRelayedChannels = 4;
+
+// What the controller holds until the program says otherwise: the program
+// sends these only when the operator changes them.
+inline constexpr int kPowerOnBridgeVolts = 8;
+inline constexpr int kPowerOnOvershootSuppression = 5;
 
 enum class FurnaceLift { Unknown, Up, Down };
 enum class FurnaceSlide { Unknown, Forward, Back };
@@ -48,13 +57,16 @@ struct SimState {
   bool tcdOn = false;
   FurnaceLift furnaceLift = FurnaceLift::Unknown;
   FurnaceSlide furnaceSlide = FurnaceSlide::Unknown;
+  // The program uploads every segment before each start; a stop forgets them.
   std::array<HeatSegmentSetting, kHeatSegments> heatSegments{};  // index 0 is segment 1
   bool heatRunning = false;
+  int heatStarts = 0;  // HeatStart frames that began a run (a repeat while running does not)
   std::array<ZoneSetting, kZones> zones{};
   ZoneSetting coldTrap{};
-  int overshootSuppression = 0;
-  int bridgeVoltage = 0;
+  int overshootSuppression = kPowerOnOvershootSuppression;
+  int bridgeVoltage = kPowerOnBridgeVolts;
   std::array<FlowChannelSetting, kFlowModuleChannels> flows{};
+  std::array<FlowChannelSetting, kRelayedChannels> relayedFlows{};
   bool operator==(const SimState&) const = default;
 };
 

@@ -71,19 +71,78 @@ double SimWorld::ElapsedS() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
 }
 
+void SimWorld::Advance(double realDtS) {
+  std::lock_guard lock(m_mutex);
+  m_model->Advance(m_state, realDtS);
+}
+
+void SimWorld::RaiseAlarm(int code) {
+  std::lock_guard lock(m_mutex);
+  if (code == kAlarmClearCode)
+    m_alarms.ClearAll();
+  else
+    m_alarms.Raise(code);
+}
+
+void SimWorld::SetSensorFault(char letter, bool faulty) {
+  std::lock_guard lock(m_mutex);
+  m_faults.Set(letter, faulty);
+}
+
+void SimWorld::ClearAllFaults() {
+  std::lock_guard lock(m_mutex);
+  m_faults = {};
+  m_alarms.ClearAll();
+}
+
+void SimWorld::ResetSample() {
+  std::lock_guard lock(m_mutex);
+  m_model->ResetSample();
+}
+
 std::vector<std::uint8_t> SimWorld::InstrumentAnswer(int samples) {
   std::lock_guard lock(m_mutex);
-  return EncodeInstrumentAnswer(m_model->Instrument(m_state, ElapsedS(), samples));
+  std::vector<std::uint8_t> out =
+      EncodeInstrumentAnswer(m_model->Instrument(m_state, ElapsedS(), samples), m_faults);
+  m_alarms.AppendFrames(out, m_model->AlarmCodes());
+  return out;
 }
 
 std::vector<std::uint8_t> SimWorld::FlowAnswer() {
   std::lock_guard lock(m_mutex);
-  return EncodeFlowAnswer(m_model->Flow(m_state, ElapsedS()));
+  return EncodeFlowAnswer(m_model->Flow(m_state, ElapsedS()), m_faults);
 }
 
 std::vector<std::uint8_t> SimWorld::RelayedFlowFrames() {
   std::lock_guard lock(m_mutex);
-  return EncodeRelayedFlows(m_model->Relayed(ElapsedS()));
+  return EncodeRelayedFlows(m_model->Relayed(m_state, ElapsedS()));
+}
+
+std::vector<std::uint8_t> SimWorld::ActiveAlarms() const {
+  std::lock_guard lock(m_mutex);
+  return m_alarms.Active(m_model->AlarmCodes());
+}
+
+SensorFaults SimWorld::Faults() const {
+  std::lock_guard lock(m_mutex);
+  return m_faults;
+}
+
+std::string SimWorld::Describe() const {
+  std::lock_guard lock(m_mutex);
+  std::string out = m_model->Describe(m_state);
+  out += "alarms:";
+  const std::vector<std::uint8_t> alarms = m_alarms.Active(m_model->AlarmCodes());
+  for (std::uint8_t code : alarms) out += " " + std::to_string(code);
+  out += alarms.empty() ? " none" : "";
+  const std::string letters = m_faults.Letters();
+  out += "; sensor faults: " + (letters.empty() ? std::string("none") : letters) + "\npeers:";
+  for (int k = 0; k < kPeerKinds; ++k) {
+    const PeerStats& p = m_peers[k].counts;
+    out += std::string(" ") + PeerName(static_cast<PeerKind>(k)) +
+           (p.connected ? " connected" : " not connected") + (k + 1 < kPeerKinds ? "," : "");
+  }
+  return out + "\n";
 }
 
 SimState SimWorld::State() const {

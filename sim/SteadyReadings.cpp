@@ -18,7 +18,7 @@ double SteadyReadings::Noise(double spread) {
 }
 
 double SteadyReadings::ZoneReading(const ZoneSetting& zone) {
-  return (zone.on ? zone.targetC : kRoomC) + Noise(kTemperatureNoiseC);
+  return (zone.on ? zone.targetC : kSteadyRoomC) + Noise(kTemperatureNoiseC);
 }
 
 double SteadyReadings::ChannelFlow(const FlowChannelSetting& channel) {
@@ -33,7 +33,7 @@ InstrumentReadings SteadyReadings::Instrument(const SimState& state, double, int
   const double baseline = state.tcdOn ? kBaselineMicroVolts : 0.0;
   const double spread = state.tcdOn ? kSignalNoiseMicroVolts : kSignalOffNoiseMicroVolts;
   for (int i = 0; i < samples; ++i) r.signalMicroVolts.push_back(baseline + Noise(spread));
-  r.bedC = kRoomC + Noise(kTemperatureNoiseC);
+  r.bedC = kSteadyRoomC + Noise(kTemperatureNoiseC);
   r.tcdC = ZoneReading(state.zones[0]);
   r.sixPortValveC = ZoneReading(state.zones[1]);
   r.steamGenC = ZoneReading(state.zones[2]);
@@ -52,7 +52,7 @@ FlowReadings SteadyReadings::Flow(const SimState& state, double) {
   return r;
 }
 
-RelayedReadings SteadyReadings::Relayed(double) {
+RelayedReadings SteadyReadings::Relayed(const SimState&, double) {
   RelayedReadings r;
   for (int i = 0; i < kRelayedChannels; ++i)
     r.flowMlMin[i] = std::max(0.0, kRelayedFlowsMlMin[i] + Noise(kFlowNoiseMlMin));

@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include "CKIVView.h"
 #include "CMainFrame.h"
 #include "DataFolders.h"
 #include "Identity.h"
+#include "SettingsFile.h"
 #include "SignalCloser.h"
 
 CKIVApp::CKIVApp(AppOptions options, Prompts* prompts, QString profilePath)
@@ -31,7 +33,7 @@ bool CKIVApp::InitInstance() {
   QCoreApplication::setOrganizationName(QString::fromUtf8(kProfileKey));
 
   m_frame = std::make_unique<CMainFrame>(
-      FrameServices{m_link, m_commands, m_prompts, m_clock, m_readings, *m_settings},
+      FrameServices{m_link, m_commands, m_pause, m_prompts, m_clock, m_readings, *m_settings},
       FrameDocuments{m_liveDoc, m_openDoc, m_compareDoc});
   m_boxes.SetParent(m_frame.get());
   // From here on, SIGINT and SIGTERM close the window the way its close box does.
@@ -49,5 +51,27 @@ bool CKIVApp::InitInstance() {
   m_link.StartNetwork();
   m_link.ConnectionTick(*m_frame);
   m_frame->StartTimer(CMainFrame::kMainTimer, CMainFrame::kMainTickMs);
+
+  LoadSettings();
+  m_frame->SetOnClosing([this] { SaveSettings(); });
   return true;
+}
+
+// The chart's ranges live in the live chart; the file keeps them with the
+// document's settings.
+void CKIVApp::LoadSettings() {
+  CKIVView* chart = m_frame->LiveChart();
+  ChartRanges ranges;
+  if (chart) ranges = {chart->SignalRange(), chart->TimeRange()};
+  ReadSettingsFile(m_liveDoc, ranges);
+  if (!chart) return;
+  chart->SetSignalRange(ranges.signalRange);
+  chart->SetTimeRange(ranges.timeRange);
+  chart->LayoutChart();
+}
+
+void CKIVApp::SaveSettings() {
+  ChartRanges ranges;
+  if (CKIVView* chart = m_frame->LiveChart()) ranges = {chart->SignalRange(), chart->TimeRange()};
+  WriteSettingsFile(m_liveDoc, ranges);
 }

@@ -39,6 +39,9 @@ class CKIVApp {
   LiveReadings& Readings() { return m_readings; }
 
  private:
+  void LoadSettings();
+  void SaveSettings();
+
   AppOptions m_options;
   LiveReadings m_readings;
   Link m_link;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -17,18 +18,54 @@
 #include "CAboutDlg.h"
 #include "CChildFrame1.h"
 #include "CKIVDoc.h"
+#include "CKIVOpenDoc.h"
+#include "CControlDlg1.h"
+#include "CExportDlg.h"
+#include "CHeatDlg.h"
+#include "CKIVView.h"
+#include "CPasswordDlg.h"
+#include "CSetDlg.h"
+#include "CShowDlg.h"
 #include "CommandIds.h"
 #include "CommandSender.h"
+#include "CKIVOpenView.h"
+#include "CalibrationFit.h"
+#include "ChartZoom.h"
+#include "Concentration.h"
+#include "ConcentrationText.h"
+#include "CrashSnapshot.h"
+#include "FlowCheck.h"
+#include "HeatingMonitor.h"
 #include "Link.h"
 #include "LinkControl.h"
+#include "Prompts.h"
+#include "SeriesFiles.h"
+#include "StopAll.h"
+#include "TextExports.h"
 #include "ToolbarIcons.h"
 
 namespace {
 // Commands whose work exists. The others stay visible but disabled until the
 // dialogs and features behind them are built.
 const std::set<int> kReadyCommands = {
-    cmd::kAbout, cmd::kExit, cmd::kClose, cmd::kDatabase, cmd::kStatusBar, cmd::kToolbar,
+    cmd::kAbout,   cmd::kExit,    cmd::kClose,   cmd::kDatabase,    cmd::kStatusBar,
+    cmd::kToolbar, cmd::kZero,    cmd::kCutPeak, cmd::kDelete,      cmd::kRestore,
+    cmd::kRuler,   cmd::kFlip,    cmd::kDenoise, cmd::kStop,        cmd::kVoltage,
+    cmd::kConcPercent, cmd::kConcPpm, cmd::kHeating, cmd::kControl, cmd::kShow,
+    cmd::kSettings, cmd::kOpen, cmd::kSaveData, cmd::kZoomIn, cmd::kZoomOut,
+    cmd::kHZoomIn, cmd::kHZoomOut, cmd::kVZoomIn, cmd::kVZoomOut, cmd::kConcMgM3,
 };
+
+const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
+const QString kOpenedSaveFilter =
+    QStringLiteral("数据文件(*.dat)|*.dat|浓度文本(*.txt)|*.txt||");
+const QString kOpenFilter = kLiveSaveFilter;
+const QString kProposedName = QStringLiteral("data1");
+const QString kDefaultExtension = QStringLiteral("dat");
+
+constexpr int kLivePage = 0;
+constexpr int kOpenPage = 1;
+constexpr int kComparePage = 2;
 
 struct MenuItem {
   int id;  // cmd::kSeparator for a separator
@@ -98,7 +135,12 @@ const char* const kPaneIdle[CMainFrame::kPaneCount] = {
 }  // namespace
 
 CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_docs(documents) {
+    : QMainWindow(parent),
+      m_services(services),
+      m_docs(documents),
+      m_alarms(services.readings, documents.live, services.commands, services.prompts,
+               services.clock),
+      m_status(services.readings, documents.live) {
   m_pages = new QMdiArea(this);
   m_pages->setViewMode(QMdiArea::TabbedView);
   m_pages->setTabsClosable(false);
@@ -174,9 +216,12 @@ void CMainFrame::CreateMenus() {
   QMenu* view = new QMenu(QStringLiteral("视图(&V)"), this);
   m_mainMenus[0] = file;
   m_mainMenus[1] = view;
+  // The processing commands act on an opened data file, so its page needs them
+  // too; the live page's own menu carries the same items.
+  m_mainMenus[2] = m_liveMenus[2];
   QMenu* help = new QMenu(QStringLiteral("帮助(&H)"), this);
   help->addAction(m_actions[cmd::kAbout]);
-  m_mainMenus[2] = help;
+  m_mainMenus[3] = help;
   ShowMenu(MenuKind::Main);
 }
 
@@ -257,6 +302,7 @@ void CMainFrame::OpenLivePage() {
   if (m_livePage) return;
   m_docs.live.OnNewDocument();
   m_livePage = new CChildFrame1(m_docs.live);
+  ConnectChart(m_livePage->ChartView());
   m_pages->addSubWindow(m_livePage);
   m_livePage->showMaximized();
   m_pages->setActiveSubWindow(m_livePage);
@@ -301,7 +347,17 @@ bool CMainFrame::TimerActive(int id) const {
 }
 
 void CMainFrame::OnTimer(int id) {
-  if (id == kMainTimer) MainTick();
+  switch (id) {
+    case kMainTimer: MainTick(); break;
+    case kDeleteTimer: RangeDeletionTick(); break;
+    case kSmoothTimer: RangeSmoothingTick(); break;
+    case kHeatingMonitorTimer:
+      HeatingMonitorTick(m_docs.live, m_services.readings, m_heatTarget, *this, [] {
+        if (CHeatDlg* dialog = CHeatDlg::OpenManualDialog()) dialog->StopProgram();
+      });
+      break;
+    default: break;
+  }
 }
 
 void CMainFrame::MainTick() {
@@ -309,11 +365,153 @@ void CMainFrame::MainTick() {
   if (!m_services.link.InstrumentAlive()) return;
   m_services.commands.Poll(Peer::Instrument);
   m_services.commands.Poll(Peer::FlowModule);
+  m_alarms.MonitorAlarms(m_alarmTicks);
+  if (m_docs.live.m_chartReady == 1 && LiveChart()) LiveChart()->AppendLast();
+  m_status.RefreshStatus(m_zeroOffset, m_polarity, *this);
+  if (CountSnapshotTick(m_snapshotTicks)) WriteCrashSnapshot(m_docs.live);
+}
+
+void CMainFrame::RangeDeletionTick() {
+  CKIVDoc* doc = ActiveDocument();
+  if (!doc) return StopTimer(kDeleteTimer);
+  if (doc->m_cutEnd != 0) {
+    StopTimer(kDeleteTimer);
+    doc->DeleteSelection();
+    if (CKIVView* chart = ActiveChart()) chart->ClearSelection();
+    StartTimer(kDeleteTimer, kRangeTimerMs);
+  }
+  if (doc->m_deleteMode == 0) StopTimer(kDeleteTimer);
+}
+
+void CMainFrame::RangeSmoothingTick() {
+  CKIVDoc* doc = ActiveDocument();
+  if (!doc) return StopTimer(kSmoothTimer);
+  if (doc->m_cutEnd != 0) {
+    StopTimer(kSmoothTimer);
+    if (ValidateRange(*doc)) {
+      StraightenRange(*doc);
+      if (CKIVView* chart = ActiveChart()) chart->ClearSelection();
+    }
+    StartTimer(kSmoothTimer, kRangeTimerMs);
+  }
+  if (doc->m_denoiseMode == 0) StopTimer(kSmoothTimer);
+}
+
+// Orders the range and keeps its end inside the curve; an empty range or one
+// that starts past the curve is refused with a notice.
+bool CMainFrame::ValidateRange(CKIVDoc& doc) {
+  if (doc.m_cutStart > doc.m_cutEnd) std::swap(doc.m_cutStart, doc.m_cutEnd);
+  const std::int32_t samples = doc.SampleCount();
+  if (doc.m_cutEnd > samples) doc.m_cutEnd = samples - 1;
+  if (doc.m_cutStart != doc.m_cutEnd && doc.m_cutStart < samples && doc.m_cutStart >= 0)
+    return true;
+  m_services.prompts.Notice(QStringLiteral("所选区域无效！"));
+  return false;
+}
+
+void CMainFrame::Zero() {
+  m_zeroOffset = m_services.readings.signalMean.load();
+  m_docs.live.m_zeroRequest = 1;
+  if (CKIVView* chart = LiveChart()) chart->LayoutChart();
+}
+
+bool CMainFrame::PositionFurnace(int target) {
+  return m_furnace.PositionFurnace(target, m_docs.live, m_services.commands) ==
+         FurnacePositioner::kDone;
+}
+
+void CMainFrame::ResetRunCounters() {
+  tickCount = zeroings = stableTicks = pulsesDone = 0;
+  m_docs.live.m_heatReached = 0;
+  for (int c = 0; c < m_docs.live.m_mfcCount && c < kFlowChannelsShown; ++c) m_flowTicks[c] = 0;
+}
+
+bool CMainFrame::FlowOk(int channel) const {
+  return ::FlowOk(m_docs.live, m_services.readings, channel);
+}
+
+bool CMainFrame::ConfirmStopAll() {
+  return ::ConfirmStopAll(m_docs.live, m_services.commands, m_services.pause,
+                          m_services.prompts, *this);
+}
+
+CKIVDoc* CMainFrame::ActiveDocument() const {
+  switch (ActivePageIndex()) {
+    case kLivePage: return &m_docs.live;
+    case kOpenPage: return &m_docs.open;
+    default: return nullptr;
+  }
+}
+
+CKIVView* CMainFrame::LiveChart() const { return m_livePage ? m_livePage->ChartView() : nullptr; }
+
+CKIVView* CMainFrame::ActiveChart() const {
+  if (ActivePageIndex() == kLivePage) return LiveChart();
+  if (ActivePageIndex() == kOpenPage) return m_openView;
+  return nullptr;
+}
+
+void CMainFrame::RedrawActive() {
+  if (CKIVView* chart = ActiveChart()) chart->DrawChart();
 }
 
 void CMainFrame::OnCommand(int id) {
   if (!m_actions.count(id) || !m_actions[id]->isEnabled()) return;
+  CKIVDoc* doc = ActiveDocument();
   switch (id) {
+    case cmd::kZero: Zero(); break;
+    case cmd::kCutPeak:
+      if (doc && doc->m_deleteMode == 0 && doc->m_denoiseMode == 0) {
+        doc->m_peakMode = 1;
+        RedrawActive();
+      }
+      break;
+    case cmd::kDelete:
+      if (doc && doc->m_peakMode == 0 && doc->m_denoiseMode == 0) {
+        doc->m_deleteMode = 1;
+        StartTimer(kDeleteTimer, kRangeTimerMs);
+      }
+      break;
+    case cmd::kRestore:
+      if (doc && doc->m_deletedPos != kNothingDeleted) {
+        doc->RestoreDeleted();
+        if (CKIVView* chart = ActiveChart()) chart->LayoutChart();
+        doc->m_deletedPos = kNothingDeleted;
+      }
+      break;
+    case cmd::kRuler:
+      if (doc) doc->m_readoutMode = 1;
+      break;
+    case cmd::kFlip:
+      if (doc) {
+        m_polarity = -m_polarity;
+        for (std::int32_t& v : doc->m_voltage) v = -v;
+        RedrawActive();
+      }
+      break;
+    case cmd::kDenoise:
+      if (doc && doc->m_peakMode == 0 && doc->m_deleteMode == 0) {
+        doc->m_denoiseMode = 1;
+        StartTimer(kSmoothTimer, kRangeTimerMs);
+      }
+      break;
+    case cmd::kStop: ConfirmStopAll(); break;
+    case cmd::kOpen: OpenDataFile(); break;
+    case cmd::kSaveData: SaveData(); break;
+    case cmd::kZoomIn: Zoom(true, ZoomAxis::Both); break;
+    case cmd::kZoomOut: Zoom(false, ZoomAxis::Both); break;
+    case cmd::kHZoomIn: Zoom(true, ZoomAxis::Time); break;
+    case cmd::kHZoomOut: Zoom(false, ZoomAxis::Time); break;
+    case cmd::kVZoomIn: Zoom(true, ZoomAxis::Signal); break;
+    case cmd::kVZoomOut: Zoom(false, ZoomAxis::Signal); break;
+    case cmd::kHeating: OpenHeating(); break;
+    case cmd::kControl: OpenModeless<CControlDlg1>(m_docs.live, m_services.commands); break;
+    case cmd::kShow: OpenModeless<CShowDlg>(m_services.readings); break;
+    case cmd::kSettings: OpenSettings(); break;
+    case cmd::kVoltage:
+    case cmd::kConcPercent:
+    case cmd::kConcPpm:
+    case cmd::kConcMgM3: OnProcessing(id); break;
     case cmd::kAbout: {
       auto* about = new CAboutDlg(this);
       about->setAttribute(Qt::WA_DeleteOnClose);
@@ -328,6 +526,141 @@ void CMainFrame::OnCommand(int id) {
     default:
       break;
   }
+}
+
+void CMainFrame::Zoom(bool in, ZoomAxis axis) {
+  CKIVView* chart = ActiveChart();
+  if (!chart) return;
+  if (in)
+    chart->ZoomIn(axis);
+  else
+    chart->ZoomOut(axis);
+}
+
+// The written format follows the chosen name, never the dialog's filter.
+void CMainFrame::SaveData() {
+  const int page = ActivePageIndex();
+  if (page != kLivePage && page != kOpenPage) return;
+  CKIVDoc& doc = page == kLivePage ? m_docs.live : m_docs.open;
+  const QString path =
+      m_services.prompts.SaveFileName(m_docs.live.m_dataFolder, kProposedName, kDefaultExtension,
+                                      page == kLivePage ? kLiveSaveFilter : kOpenedSaveFilter);
+  if (path.isEmpty()) return;
+  bool written = true;
+  switch (FileKindOf(path)) {
+    case FileKind::Data: written = SaveSeries(doc, path); break;
+    case FileKind::Calibration:
+      if (page == kLivePage) written = SaveCalibration(doc, path);
+      break;
+    case FileKind::Text:
+      written = page == kLivePage ? WriteTwoTemperatureText(doc, path)
+                                  : WriteConcentrationText(doc, m_docs.live.m_molarMass, path);
+      break;
+    default: break;
+  }
+  // A lab user must know when a curve did not reach the disk.
+  if (!written) m_services.prompts.Notice(QStringLiteral("数据保存失败！"));
+}
+
+void CMainFrame::OpenDataFile() {
+  const QString path = m_services.prompts.OpenFileName(m_docs.open.m_dataFolder, kOpenFilter);
+  if (path.isEmpty()) return;
+  CKIVOpenDoc& doc = m_docs.open;
+  doc.m_concentration.clear();
+  const FileKind kind = FileKindOf(path);
+  if (kind == FileKind::Data || kind == FileKind::Calibration) {
+    const LoadResult result =
+        kind == FileKind::Data ? LoadSeries(doc, path) : LoadCalibration(doc, path);
+    if (!result.opened) {
+      m_services.prompts.Notice(QStringLiteral("无法打开文件！"));
+      return;
+    }
+    if (result.damaged) m_services.prompts.Notice(DamagedFileMessage(result.samplesRead));
+    if (kind == FileKind::Calibration && !FitDocumentCalibration(doc)) {
+      m_services.prompts.Notice(QStringLiteral("无法拟合数据！"));
+      return;
+    }
+  }
+  ShowOpenedPage();
+  if (!m_openView) return;
+  m_openView->ClearSelection();  // a range of the previous file means nothing here
+  m_openView->LayoutChart();
+}
+
+void CMainFrame::ShowOpenedPage() {
+  if (!m_openPage) {
+    m_openPage = new CChildFrame(kOpenPage);
+    m_openView = new CKIVOpenView(m_docs.open);
+    m_openView->SetLiveView(LiveChart());
+    m_openView->SetLiveDocument(&m_docs.live);
+    ConnectChart(m_openView);
+    m_openPage->setWidget(m_openView);
+    m_openPage->setWindowTitle(m_docs.open.Title());
+    m_pages->addSubWindow(m_openPage);
+    m_openPage->showMaximized();
+  }
+  m_pages->setActiveSubWindow(m_openPage);
+  OnPageActivated(m_openPage);
+}
+
+// The value dialog, modal; chart is the chart it scales (modes 2 to 5).
+void CMainFrame::AskValue(int mode, CKIVView* chart) {
+  CExportDlg dialog(mode, 0,
+                    {m_docs.live, m_docs.compare, m_services.prompts, chart, LiveChart()}, this);
+  dialog.exec();
+}
+
+void CMainFrame::ConnectChart(CKIVView* chart) {
+  chart->onAxisDialog = [this, chart](int mode) { AskValue(mode, chart); };
+}
+
+// A new modeless window each time; it deletes itself when closed.
+template <class Dialog, class... Args>
+Dialog* CMainFrame::OpenModeless(Args&&... args) {
+  auto* dialog = new Dialog(std::forward<Args>(args)..., this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
+}
+
+// One manual heating dialog at a time: the command brings an open one back.
+void CMainFrame::OpenHeating() {
+  if (m_docs.live.m_heatDlgOpen == 1) {
+    if (CHeatDlg* open = CHeatDlg::OpenManualDialog()) {
+      open->showNormal();
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+  }
+  OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands,
+                         m_services.pause, m_services.prompts, static_cast<FrameHooks&>(*this));
+}
+
+void CMainFrame::OpenSettings() {
+  auto* password = new CPasswordDlg(
+      m_services.settings, m_services.prompts,
+      [this] {
+        OpenModeless<CSetDlg>(m_docs.live, m_services.commands, m_services.prompts,
+                              m_services.settings);
+      },
+      this);
+  password->setAttribute(Qt::WA_DeleteOnClose);
+  password->show();
+}
+
+// The processing commands act on the opened data file only.
+void CMainFrame::OnProcessing(int id) {
+  if (ActivePageIndex() != kOpenPage) return;
+  CKIVDoc& doc = m_docs.open;
+  if (id == cmd::kVoltage) {
+    doc.m_concUnit = 0;
+  } else {
+    if (id == cmd::kConcMgM3) AskValue(CExportDlg::kModeMolarMass, nullptr);
+    DeriveConcentration(doc);
+    doc.m_concUnit = id == cmd::kConcPercent ? 1 : id == cmd::kConcPpm ? 2 : 3;
+  }
+  RedrawActive();
 }
 
 void CMainFrame::OnLook(int id) {
@@ -353,10 +686,14 @@ QAction* CMainFrame::Action(int id) const {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (!m_linksClosed) {
-    for (auto& [id, timer] : m_timers) timer->stop();
-    m_services.link.CloseLinks();
-    m_linksClosed = true;
-  }
+  if (m_linksClosed) return event->accept();
+  if (!ConfirmStopAll()) return event->ignore();
+  if (m_onClosing) m_onClosing();
+  // Dialogs that drive something on their own (a purge countdown) stop it when
+  // they go; that must happen while the links are still open.
+  for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete dialog;
+  for (auto& [id, timer] : m_timers) timer->stop();
+  m_services.link.CloseLinks();
+  m_linksClosed = true;
   event->accept();
 }

@@ -9,13 +9,23 @@
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "AlarmMonitor.h"
 #include "CaptionTarget.h"
+#include "FrameHooks.h"
+#include "FurnacePositioner.h"
 #include "LiveReadings.h"
+#include "StatusRefresh.h"
 
+class CChildFrame;
 class CChildFrame1;
+class CKIVOpenView;
+class CKIVView;
+enum class ZoomAxis;
+class Pause;
 class CCompareDoc;
 class CKIVDoc;
 class CKIVOpenDoc;
@@ -36,6 +46,7 @@ class QToolBar;
 struct FrameServices {
   LinkControl& link;
   CommandSender& commands;
+  Pause& pause;
   Prompts& prompts;
   Clock& clock;
   LiveReadings& readings;
@@ -48,11 +59,18 @@ struct FrameDocuments {
   CCompareDoc& compare;
 };
 
-class CMainFrame : public QMainWindow, public CaptionTarget {
+class CMainFrame : public QMainWindow,
+                   public CaptionTarget,
+                   public FrameHooks,
+                   public StatusPanes {
   Q_OBJECT
  public:
   static constexpr int kMainTimer = 2002;
   static constexpr int kMainTickMs = 200;
+  static constexpr int kDeleteTimer = 2003;
+  static constexpr int kSmoothTimer = 2010;
+  static constexpr int kRangeTimerMs = 200;
+  static constexpr std::int32_t kSnapshotEvery = 3000;  // written on the tick after
   static constexpr int kPaneCount = 6;
   static constexpr std::array<int, kPaneCount> kPaneWidths = {300, 100, 120, 150, 150, 150};
   static constexpr int kFlowChannelsShown = 3;
@@ -64,14 +82,30 @@ class CMainFrame : public QMainWindow, public CaptionTarget {
 
   // Opens the live page (what processing the command line does at start-up).
   void OpenLivePage();
+  // Shows the opened-file page, making it on first use.
+  void ShowOpenedPage();
 
   void SetCaption(const std::string& utf8) override;
 
   // Timers by their identifiers; each expiry goes to OnTimer.
-  void StartTimer(int id, int periodMs);
-  void StopTimer(int id);
-  bool TimerActive(int id) const;
+  void StartTimer(int id, int periodMs) override;
+  void StopTimer(int id) override;
+  bool TimerActive(int id) const override;
   void OnTimer(int id);
+
+  // Helpers of the step machines.
+  void Zero() override;
+  std::int32_t ZeroOffset() const override { return m_zeroOffset; }
+  bool PositionFurnace(int target) override;
+  void ResetRunCounters();
+  bool FlowOk(int channel) const;
+
+  // The stop command and the first step of closing.
+  bool ConfirmStopAll();
+  // Runs once closing has been agreed, before the links close (the settings
+  // file is written there).
+  void SetOnClosing(std::function<void()> onClosing) { m_onClosing = std::move(onClosing); }
+
 
   // Runs the command of a menu item or toolbar button, as a click would.
   void OnCommand(int id);
@@ -80,12 +114,16 @@ class CMainFrame : public QMainWindow, public CaptionTarget {
   int ActivePageIndex() const;
   MenuKind CurrentMenu() const { return m_menuKind; }
   QString PaneText(int pane) const;
-  void SetPaneText(int pane, const QString& text);
+  void SetPaneText(int pane, const QString& text) override;
   QLabel* Pane(int pane) const { return m_panes[pane]; }
   QAction* Action(int id) const;
   QToolBar* ToolBar() const { return m_toolbar; }
   QMdiArea* PageArea() const { return m_pages; }
   CChildFrame1* LivePage() const { return m_livePage; }
+  // The document and chart of the active page; null on the comparison page.
+  CKIVDoc* ActiveDocument() const;
+  CKIVView* ActiveChart() const;
+  CKIVView* LiveChart() const;
   int CurrentLook() const { return m_look; }
 
   // State that the timer work keeps between ticks.
@@ -95,6 +133,11 @@ class CMainFrame : public QMainWindow, public CaptionTarget {
   std::int32_t m_snapshotTicks = 0;
   std::int32_t m_heatTarget = 0;
   std::array<std::int32_t, kFlowChannelsShown> m_flowTicks{};
+  // Counters of the step machines.
+  std::int32_t tickCount = 0;
+  std::int32_t zeroings = 0;
+  std::int32_t stableTicks = 0;
+  std::int32_t pulsesDone = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -109,19 +152,39 @@ class CMainFrame : public QMainWindow, public CaptionTarget {
   void OnPageActivated(QMdiSubWindow* page);
   void OnLook(int id);
   void MainTick();
+  void RangeDeletionTick();
+  void RangeSmoothingTick();
+  bool ValidateRange(CKIVDoc& doc);
+  void RedrawActive();
+  void OnProcessing(int id);
+  void OpenHeating();
+  void Zoom(bool in, ZoomAxis axis);
+  void SaveData();
+  void AskValue(int mode, CKIVView* chart);
+  void ConnectChart(CKIVView* chart);
+  void OpenDataFile();
+  void OpenSettings();
+  template <class Dialog, class... Args>
+  Dialog* OpenModeless(Args&&... args);
 
   FrameServices m_services;
   FrameDocuments m_docs;
   std::map<int, QAction*> m_actions;
   std::map<int, QTimer*> m_timers;
   QActionGroup* m_lookGroup = nullptr;
-  QMenu* m_mainMenus[3] = {};
+  QMenu* m_mainMenus[4] = {};
   QMenu* m_liveMenus[5] = {};
   MenuKind m_menuKind = MenuKind::Main;
   QToolBar* m_toolbar = nullptr;
   std::array<QLabel*, kPaneCount> m_panes{};
   QMdiArea* m_pages = nullptr;
   CChildFrame1* m_livePage = nullptr;
+  CChildFrame* m_openPage = nullptr;
+  CKIVOpenView* m_openView = nullptr;
   int m_look = 0;
   bool m_linksClosed = false;
+  AlarmMonitor m_alarms;
+  StatusRefresh m_status;
+  FurnacePositioner m_furnace;
+  std::function<void()> m_onClosing;
 };

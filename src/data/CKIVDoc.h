@@ -33,6 +33,24 @@ inline constexpr std::array<std::int32_t, kValveSlotCount> kValveIndexAssignment
 inline constexpr int kImageSlotCount = 34;    // icons and backgrounds
 inline constexpr int kPathSegmentCount = 41;  // gas-path segments P1..P41
 
+// Values of the settings file that no operation of the program uses. They
+// are held so that writing the file gives back what was read.
+inline constexpr int kReservedGeneralCount = 4;
+inline constexpr int kValveGasTextCount = 4;
+inline constexpr int kValveGasValueCount = 7;
+struct ValveGasRecord {
+  std::uint8_t flag = 0;
+  std::array<QString, kValveGasTextCount> texts;
+  std::array<std::int32_t, kValveGasValueCount> values{};
+  bool operator==(const ValveGasRecord&) const = default;
+};
+struct SettingsReserved {
+  std::array<std::int32_t, kGasChannelCount> perChannel{};  // one per flow channel
+  std::array<std::int32_t, kReservedGeneralCount> general{};
+  std::array<ValveGasRecord, kGasValveCount> valveGas;  // gas valves 1..6
+  bool operator==(const SettingsReserved&) const = default;
+};
+
 inline constexpr std::int32_t kNothingDeleted = -1;
 inline constexpr std::int32_t kDocKindSeries = 0;  // live and opened-file documents
 
@@ -108,6 +126,7 @@ class CKIVDoc {
   std::int32_t m_overshoot = 1;                              // 1..10
   std::int32_t m_bridgeVoltage = 0;                          // V
   std::array<std::int32_t, kGasChannelCount> m_flowRange{};  // ml/min full scale
+  SettingsReserved m_settingsReserved;  // kept for the settings file only
 
   // Gas-path configuration of the instrument.
   std::int32_t m_outputCount = kOutputCount;

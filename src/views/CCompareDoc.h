@@ -14,4 +14,5 @@ class CCompareDoc {
 
   QString m_dataFolder;
   std::int32_t m_docKind = kDocKind;
+  std::int32_t m_exportStep = 0;  // samples skipped between spreadsheet rows
 };

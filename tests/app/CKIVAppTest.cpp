@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "CKIVView.h"
 #include "CMainFrame.h"
 #include "ScriptedPrompts.h"
 
@@ -66,4 +67,23 @@ TEST_F(Startup, ReportsEachFolderThatCannotBeCreatedAndStillStarts) {
     EXPECT_EQ(box.text, "创建根目录失败！");
   }
   EXPECT_TRUE(app.MainFrame()->TimerActive(CMainFrame::kMainTimer));
+}
+
+TEST_F(Startup, SettingsAreWrittenAtCloseAndReadAtTheNextStart) {
+  {
+    CKIVApp app(TestOptions(dir.path()), &prompts, Profile());
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.LiveDoc().m_fileName, "实验");  // no settings file yet: defaults
+    app.LiveDoc().m_overshoot = 7;
+    app.LiveDoc().m_fileName = "";
+    app.MainFrame()->LiveChart()->SetSignalRange(800.0f);
+    ASSERT_TRUE(app.MainFrame()->close());
+  }
+  EXPECT_TRUE(QFile::exists(dir.filePath("KIV-7000 Data/5013/setInfo.ssi")));
+
+  CKIVApp again(TestOptions(dir.path()), &prompts, Profile());
+  ASSERT_TRUE(again.InitInstance());
+  EXPECT_EQ(again.LiveDoc().m_overshoot, 7);
+  EXPECT_EQ(again.LiveDoc().m_fileName, "实验");
+  EXPECT_FLOAT_EQ(again.MainFrame()->LiveChart()->SignalRange(), 800.0f);
 }

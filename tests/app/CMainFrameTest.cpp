@@ -95,7 +95,7 @@ TEST_F(MainFrame, LivePageShowsItsOwnMenuAndOtherPagesTheMainMenu) {
   other->show();
   frame->PageArea()->setActiveSubWindow(other);
   EXPECT_EQ(frame->ActivePageIndex(), 1);
-  EXPECT_EQ(MenuTitles(*frame), QStringList({"文件(&F)", "视图(&V)", "帮助(&H)"}));
+  EXPECT_EQ(MenuTitles(*frame), QStringList({"文件(&F)", "视图(&V)", "处理", "帮助(&H)"}));
 
   frame->PageArea()->setActiveSubWindow(frame->LivePage());
   EXPECT_EQ(frame->CurrentMenu(), CMainFrame::MenuKind::LivePage);
@@ -120,10 +120,10 @@ TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
 }
 
 TEST_F(MainFrame, CommandsWithoutTheirFeatureStayDisabled) {
-  for (int id : {cmd::kOpen, cmd::kSaveData, cmd::kZoomIn, cmd::kGasPath, cmd::kHeating, cmd::kStop,
-                 cmd::kReport, cmd::kSettings, cmd::kUserProgram})
+  for (int id : {cmd::kReport, cmd::kUserProgram, cmd::kExpInfo, cmd::kTempLine})
     EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-  for (int id : {cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216})
+  for (int id : {cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216, cmd::kStop, cmd::kHeating,
+                 cmd::kSettings, cmd::kZero, cmd::kFlip})
     EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
 }
 

@@ -28,7 +28,7 @@ class FrameFixture : public ::testing::Test {
 
   std::unique_ptr<CMainFrame> MakeFrame() {
     return std::make_unique<CMainFrame>(
-        FrameServices{link, commands, prompts, clock, readings, *settings},
+        FrameServices{link, commands, wire, prompts, clock, readings, *settings},
         FrameDocuments{liveDoc, openDoc, compareDoc});
   }
 

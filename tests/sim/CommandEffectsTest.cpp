@@ -26,6 +26,7 @@ SimState AllOn() {
   s.portValveInject.fill(true);
   s.tcdOn = true;
   s.heatRunning = true;
+  s.heatSegments[0] = {true, 300, 10, 5};
   for (ZoneSetting& z : s.zones) z = {true, 100};
   s.coldTrap = {true, -80};
   for (FlowChannelSetting& f : s.flows) f = {1, 100, 2, 0, 50, 200, true};
@@ -58,10 +59,17 @@ TEST(CommandEffectsTest, InstrumentFramesChangeWhatTheyName) {
        [](SimState& s) {
          s.heatSegments[9] = {true, 1200, 30, 9999};
        }},
-      {"HeatStop",
+      {"HeatStop forgets the program",
        {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x31, 0xFF, 0xFC},
        true,
-       [](SimState& s) { s.heatRunning = false; }},
+       [](SimState& s) {
+         s.heatRunning = false;
+         s.heatSegments = {};
+       }},
+      {"HeatStart while running is the repeat, no new run",
+       {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0xFF, 0xFC},
+       true,
+       [](SimState&) {}},
       {"ZoneSet B 180",
        {0x42, 0x00, 0xB4, 0x30, 0xFF, 0xFC},
        true,
@@ -119,11 +127,19 @@ TEST(CommandEffectsTest, FlowFramesChangeTheirChannel) {
        {0x3E, 0x11, 0x01, 0xF4, 0xFF, 0xFC},
        true,
        [](SimState& s) { s.flows[1].rangeMlMin = 500; }},
-      {"channel 4 does not exist",
+      {"SetFlow channel 3 is the first relayed station channel",
        {0x4A, 0x03, 0x01, 0x64, 0x02, 0x00, 0x00, 0x1E, 0xFF, 0xFC},
+       true,
+       [](SimState& s) { s.relayedFlows[0] = {1, 100, 2, 0, 30, 0, false}; }},
+      {"purge of the last relayed channel",
+       {0x3D, 0x16, 0xFF, 0xFC},
+       true,
+       [](SimState& s) { s.relayedFlows[3].purging = true; }},
+      {"channel 7 does not exist",
+       {0x4A, 0x07, 0x01, 0x64, 0x02, 0x00, 0x00, 0x1E, 0xFF, 0xFC},
        false,
        [](SimState&) {}},
-      {"purge of channel 4", {0x3D, 0x13, 0xFF, 0xFC}, false, [](SimState&) {}},
+      {"purge of channel 7", {0x3D, 0x17, 0xFF, 0xFC}, false, [](SimState&) {}},
       {"range without the 0x10 base",
        {0x3E, 0x01, 0x00, 0x64, 0xFF, 0xFC},
        false,
@@ -136,6 +152,15 @@ TEST(CommandEffectsTest, FlowFramesChangeTheirChannel) {
     EXPECT_EQ(ApplyFlowCommand(state, c.frame), c.understood) << c.name;
     EXPECT_EQ(state, expected) << c.name;
   }
+}
+
+TEST(CommandEffectsTest, OnlyAStartFromStoppedCountsAsANewRun) {
+  const Bytes start = {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0xFF, 0xFC};
+  const Bytes stop = {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x31, 0xFF, 0xFC};
+  SimState s;
+  for (const Bytes& f : {start, start, stop, stop, start, start}) ApplyInstrumentCommand(s, f);
+  EXPECT_EQ(s.heatStarts, 2) << "each frame comes twice";
+  EXPECT_TRUE(s.heatRunning);
 }
 
 }  // namespace

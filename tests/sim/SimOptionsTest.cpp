@@ -35,6 +35,33 @@ TEST(SimOptionsTest, OptionsFillTheConfiguration) {
   EXPECT_TRUE(Parse({"--help"}).help);
 }
 
+TEST(SimOptionsTest, SampleSpeedAndFaultsHaveOptionsAndDefaults) {
+  const SimOptions defaults = Parse({});
+  EXPECT_EQ(defaults.config.sample, SampleKind::Platinum);
+  EXPECT_EQ(defaults.config.sampleMassG, 0.0) << "the sample's own mass";
+  EXPECT_EQ(defaults.config.loopVolumeMl, 0.5);
+  EXPECT_EQ(defaults.config.speed, 1.0);
+  EXPECT_TRUE(defaults.config.timedCommands.empty());
+  EXPECT_TRUE(defaults.console);
+
+  const SimOptions o =
+      Parse({"--sample", "cuo", "--mass=0.05", "--loop-volume", "1", "--speed", "10", "--fault",
+             "30:alarm=4", "--fault=45:drop=flow", "--no-console"});
+  ASSERT_EQ(o.error, "");
+  EXPECT_EQ(o.config.sample, SampleKind::CopperOxide);
+  EXPECT_EQ(o.config.sampleMassG, 0.05);
+  EXPECT_EQ(o.config.loopVolumeMl, 1.0);
+  EXPECT_EQ(o.config.speed, 10.0);
+  ASSERT_EQ(o.config.timedCommands.size(), 2u);
+  EXPECT_EQ(o.config.timedCommands[0].atS, 30.0);
+  EXPECT_EQ(o.config.timedCommands[0].command.code, 4);
+  EXPECT_EQ(o.config.timedCommands[1].command.action, ConsoleAction::Drop);
+  EXPECT_EQ(o.config.timedCommands[1].command.peer, PeerKind::FlowModule);
+  EXPECT_FALSE(o.console);
+  EXPECT_EQ(Parse({"--sample", "acid"}).config.sample, SampleKind::Acid);
+  EXPECT_EQ(Parse({"--sample=pt"}).config.sample, SampleKind::Platinum);
+}
+
 TEST(SimOptionsTest, PortsDefaultToTheEnvironmentAndOptionsWin) {
   const Environment env = {{"KIV_INSTRUMENT_PORT", "7013"}, {"KIV_FLOW_PORT", "7031"}};
   EXPECT_EQ(Parse({}).config.instrumentPort, 5013);
@@ -56,6 +83,17 @@ TEST(SimOptionsTest, BadValuesAreRefusedWithTheirName) {
       {{"--samples-per-poll", "-1"}, "--samples-per-poll"},
       {{"--seed", "many"}, "--seed"},
       {{"--relay=yes"}, "unknown option"},
+      {{"--no-console=1"}, "unknown option"},
+      {{"--sample", "gold"}, "--sample"},
+      {{"--sample"}, "needs a value"},
+      {{"--speed", "0"}, "--speed"},
+      {{"--speed", "5000"}, "--speed"},
+      {{"--speed", "fast"}, "--speed"},
+      {{"--mass", "0"}, "--mass"},
+      {{"--loop-volume", "-1"}, "--loop-volume"},
+      {{"--fault", "30"}, "--fault"},
+      {{"--fault", "x:alarm=4"}, "--fault"},
+      {{"--fault", "30:alarm=77"}, "not an alarm code"},
       {{"extra"}, "unknown option"},
   };
   for (const auto& [args, named] : cases) {

@@ -1,7 +1,9 @@
 // The simulated peers against a bare loopback listener of the test's own, so
-// that what is checked is the simulator's wire behaviour alone.
+// that what is checked is the simulator's wire behaviour alone. Tests that
+// look at values use the steady readings model, which answers at once.
 
 #include "Simulator.h"
+#include "SteadyReadings.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -207,7 +210,7 @@ TEST_F(SimulatorTest, InstrumentAndFlowModuleDialFromTheirRoleAddresses) {
 TEST_F(SimulatorTest, PollIsAnsweredWithSamplesAndEveryReading) {
   SimConfig config = Config();
   config.samplesPerPoll = 4;
-  Simulator sim(config);
+  Simulator sim(config, std::make_unique<SteadyReadings>(config.seed));
   sim.Start();
   auto c = instrumentPort.Accept();
   ASSERT_TRUE(c);
@@ -320,7 +323,7 @@ TEST_F(SimulatorTest, LinkHelloAndByeAreCounted) {
 }
 
 TEST_F(SimulatorTest, FlowModuleReportsTheSetpointOfEachChannel) {
-  Simulator sim(Config());
+  Simulator sim(Config(), std::make_unique<SteadyReadings>(1));
   sim.Start();
   auto f = flowPort.Accept();
   ASSERT_TRUE(f);
@@ -480,6 +483,87 @@ TEST_F(SimulatorTest, FlowModuleReportsRelayedChannelsAboutOnceASecond) {
     EXPECT_EQ(frames[k * 6 + 4], 0xFF);
     EXPECT_EQ(frames[k * 6 + 5], 0xFC);
   }
+}
+
+ConsoleCommand Command(const std::string& line) {
+  const ConsoleParse p = ParseConsoleCommand(line);
+  EXPECT_TRUE(p.command) << line << ": " << p.error;
+  return p.command.value_or(ConsoleCommand{});
+}
+
+TEST_F(SimulatorTest, ConsoleCommandsSilenceAndDropThePeers) {
+  Simulator sim(Config());
+  sim.Start();
+  auto c = instrumentPort.Accept();
+  auto f = flowPort.Accept();
+  ASSERT_TRUE(c && f);
+  ASSERT_TRUE(WaitFor([&] { return sim.Stats(PeerKind::Instrument).connected; }));
+
+  EXPECT_EQ(sim.Execute(Command("silent instrument 0.4")), "instrument is silent for 0.4 s");
+  c->Send({0x44});
+  EXPECT_TRUE(c->QuietFor(200ms));
+  // The silence ends by itself; the next poll is answered.
+  std::this_thread::sleep_for(400ms);
+  ExpectAnswerShape(Poll(*c), kDefaultSamplesPerPoll);
+
+  EXPECT_EQ(sim.Execute(Command("silent instrument")), "instrument is silent until 'talk'");
+  c->Send({0x44});
+  EXPECT_TRUE(c->QuietFor(150ms));
+  EXPECT_EQ(sim.Execute(Command("talk instrument")), "instrument talks again");
+  ExpectAnswerShape(Poll(*c), kDefaultSamplesPerPoll);
+
+  EXPECT_EQ(sim.Execute(Command("drop flow")), "flow module connection dropped; it dials again");
+  EXPECT_TRUE(f->ClosedByPeer());
+  EXPECT_TRUE(flowPort.Accept());
+  EXPECT_NE(sim.Execute(Command("drop spectrometer")).find("not running"), std::string::npos);
+}
+
+TEST_F(SimulatorTest, ConsoleShowsTheStatusAndChangesWhatThePollsCarry) {
+  Simulator sim(Config());
+  sim.Start();
+  auto c = instrumentPort.Accept();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(WaitFor([&] { return sim.Stats(PeerKind::Instrument).connected; }));
+  EXPECT_EQ(sim.Execute(Command("alarm 6")), "alarm 6 raised");
+  EXPECT_EQ(sim.Execute(Command("fault b")),
+            "the TCD block temperature sensor ('b') reports a fault");
+  c->Send({0x44});
+  const Bytes answer = c->Read(AnswerSize(kDefaultSamplesPerPoll) + 4);
+  ASSERT_EQ(answer.size(), AnswerSize(kDefaultSamplesPerPoll) + 4);
+  EXPECT_EQ(answer[kDefaultSamplesPerPoll * 7 + 6 + 1], 0x01) << "the status byte of 'b'";
+  EXPECT_EQ(Bytes(answer.end() - 4, answer.end()), (Bytes{0xEE, 0x06, 0xFF, 0xFC}));
+
+  const std::string status = sim.Execute(Command("status"));
+  for (const char* part : {"sample: platinum", "furnace: bed 25", "alarms: 6", "sensor faults: b",
+                           "instrument connected"})
+    EXPECT_NE(status.find(part), std::string::npos) << part << " in\n" << status;
+  EXPECT_NE(sim.Execute(Command("help")).find("silent PEER"), std::string::npos);
+  EXPECT_EQ(sim.Execute(Command("clear all")), "every sensor reads good, alarms cleared");
+  EXPECT_TRUE(sim.ActiveAlarms().empty());
+  EXPECT_FALSE(sim.Faults().Any());
+}
+
+TEST_F(SimulatorTest, TimedCommandsRunAtTheirTimeAndAreLogged) {
+  SimConfig config = Config();
+  std::string error;
+  for (const char* spec : {"0.2:alarm=4", "0.3:drop=instrument"})
+    config.timedCommands.push_back(*ParseTimedCommand(spec, error));
+  std::mutex mutex;
+  std::vector<std::string> log;
+  config.log = [&](const std::string& line) {
+    std::lock_guard lock(mutex);
+    log.push_back(line);
+  };
+  Simulator sim(config);
+  sim.Start();
+  auto c = instrumentPort.Accept();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->ClosedByPeer());
+  EXPECT_EQ(sim.ActiveAlarms(), Bytes{4});
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0], "at 0.2 s: alarm 4: alarm 4 raised");
+  EXPECT_EQ(log[1], "at 0.3 s: drop instrument: instrument connection dropped; it dials again");
 }
 
 TEST_F(SimulatorTest, StopsPromptlyWhileNobodyListensAndStopsTwice) {

@@ -79,6 +79,7 @@ TEST(WireCrossCheckTest, EveryInstrumentCommandOfTheProgramIsUnderstood) {
   expected.furnaceSlide = FurnaceSlide::Back;
   expected.heatSegments[1] = {true, 500, 10, 30};
   expected.heatRunning = true;
+  expected.heatStarts = 1;
   expected.zones[0] = {true, 100};
   expected.zones[3] = {false, 120};
   expected.coldTrap = {true, -80};

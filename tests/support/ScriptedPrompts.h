@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "Prompts.h"
+#include "QStringPrinter.h"
 
 struct PromptRecord {
   QString title;

@@ -1,0 +1,97 @@
+#include "AlarmMonitor.h"
+
+#include "CKIVDoc.h"
+#include "Clock.h"
+#include "CommandSender.h"
+#include "Prompts.h"
+
+namespace {
+enum class Safety { None, HeatStop, ZoneOff };
+
+struct SlotAction {
+  Safety safety = Safety::None;
+  int zone = 0;
+  const char* log = nullptr;   // run-log line; nullptr = none
+  const char* warn = nullptr;  // warning text; nullptr = none
+};
+
+constexpr int kFirstPressureSlot = 16;
+constexpr int kLastPressureSlot = 19;
+
+SlotAction ActionOf(int slot) {
+  switch (slot) {
+    case 0: return {Safety::None, 0, nullptr, "电炉处热电偶故障，禁止电炉升温！"};
+    case 1: return {Safety::None, 0, nullptr, "TCD处热电偶故障，禁止TCD升温！"};
+    case 2: return {Safety::None, 0, nullptr, "仪器顶部处热电偶故障，禁止电炉升温！"};
+    case 3:
+      return {Safety::HeatStop, 0, "报警：热电偶未置于炉中，禁止电炉升温！",
+              "热电偶未置于炉中，禁止电炉升温！"};
+    case 5: return {Safety::None, 0, "报警：可燃气体泄漏，请检查！", "可燃气体泄漏，请检查！"};
+    case 10:
+      return {Safety::HeatStop, 0, "报警：电炉处热电偶故障，禁止电炉升温！",
+              "电炉处热电偶故障，禁止电炉升温！"};
+    case 11:
+      return {Safety::ZoneOff, 0, "报警：TCD恒温处热电偶故障，禁止升温！",
+              "TCD恒温处热电偶故障，禁止升温！"};
+    case 12:
+      return {Safety::ZoneOff, 1, "报警：六通阀恒温处热电偶故障，禁止升温！",
+              "六通阀恒温处热电偶故障，禁止升温！"};
+    case 13:
+      return {Safety::ZoneOff, 2, "报警：蒸汽发生器恒温处热电偶故障，禁止升温！",
+              "蒸汽发生器恒温处热电偶故障，禁止升温！"};
+    case 15:
+      return {Safety::HeatStop, 0, "报警：仪器顶部处铂电阻故障，禁止电炉升温！",
+              "仪器顶部处铂电阻故障，禁止电炉升温！"};
+    default: return {};
+  }
+}
+}  // namespace
+
+QString RunLogTime(const LocalTime& t) {
+  return QString::asprintf("%02d:%02d:%02d %4d-%02d-%02d", t.hour, t.minute, t.second, t.year,
+                           t.month, t.day);
+}
+
+AlarmMonitor::AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc,
+                           CommandSender& commands, Prompts& prompts, const Clock& clock)
+    : m_readings(readings),
+      m_doc(liveDoc),
+      m_commands(commands),
+      m_prompts(prompts),
+      m_clock(clock) {}
+
+void AlarmMonitor::MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks) {
+  for (int i = 0; i < kAlarmSlots; ++i) {
+    if (m_readings.alarm[i].load() == 0) {
+      ticks[i] = 0;
+      continue;
+    }
+    if (ticks[i] == kShowAt || ticks[i] > kRepeatAfter) {
+      ticks[i] = kShowing;
+      Act(i);
+      ticks[i] = kShowing + 1;
+    }
+    if (ticks[i] < kShowAt || ticks[i] > kShowing) ++ticks[i];
+  }
+}
+
+void AlarmMonitor::Act(int slot) {
+  if (slot >= kFirstPressureSlot && slot <= kLastPressureSlot) {
+    const int sensor = slot - kFirstPressureSlot + 1;
+    Log(QString::asprintf("报警：%d号压力传感器故障，请检查！", sensor));
+    m_prompts.Message(kWarningTitle, QString::asprintf("%d号压力传感器故障，请检查！", sensor),
+                      PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  const SlotAction action = ActionOf(slot);
+  if (action.safety == Safety::HeatStop) m_commands.HeatStop();
+  if (action.safety == Safety::ZoneOff) m_commands.ZoneOff(action.zone);
+  if (action.log) Log(QString::fromUtf8(action.log));
+  if (action.warn)
+    m_prompts.Message(kWarningTitle, QString::fromUtf8(action.warn), PromptIcon::Warning,
+                      PromptButtons::Ok);
+}
+
+void AlarmMonitor::Log(const QString& text) {
+  m_doc.m_runLog.push_back(text + QLatin1Char(' ') + RunLogTime(m_clock.Now()));
+}

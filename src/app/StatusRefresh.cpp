@@ -1,0 +1,72 @@
+#include "StatusRefresh.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "CKIVDoc.h"
+#include "FrameDecoder.h"
+
+namespace {
+constexpr std::int32_t kMillivoltFrom = 1000;
+constexpr int kThermocoupleAlarmSlot = 0;
+
+std::int32_t Clamped(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+}  // namespace
+
+QString VoltagePaneText(std::int32_t microvolts) {
+  if (microvolts <= -kMillivoltFrom || microvolts >= kMillivoltFrom)
+    return QString::asprintf("电压：%.3fmv", microvolts / 1000.0);
+  return QString::asprintf("电压：%duv", microvolts);
+}
+
+StatusRefresh::StatusRefresh(LiveReadings& readings, CKIVDoc& liveDoc)
+    : m_readings(readings), m_doc(liveDoc) {}
+
+void StatusRefresh::RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity,
+                                  StatusPanes& panes) {
+  if (m_readings.alarm[kThermocoupleAlarmSlot].load() != 0) {
+    panes.SetPaneText(kVoltagePane, QStringLiteral("电压：已停止"));
+    panes.SetPaneText(kBedPane, QStringLiteral("床层温度：热电偶故障"));
+  } else {
+    SmoothSignal(m_readings);
+    const std::int32_t signal = Clamped(
+        (static_cast<std::int64_t>(m_readings.signalMean.load()) - zeroOffset) * polarity);
+    const float bed = m_readings.bedTemp.load();
+    m_doc.m_voltage.push_back(signal);
+    m_doc.m_temperature.push_back(bed);
+    panes.SetPaneText(kVoltagePane, VoltagePaneText(signal));
+    panes.SetPaneText(kBedPane, QString::asprintf("床层温度：%.1f℃", bed));
+  }
+
+  for (int c = 0; c < kChannels; ++c) {
+    const float flow = m_readings.flow[c].load();
+    QString text;
+    if (flow <= -1.0f) {
+      text = QString::asprintf("MFC-%d流量：未启用", c + 1);
+    } else {
+      text = QString::asprintf("MFC-%d", c + 1) + m_doc.m_panelGas[c].gasName +
+             QString::asprintf("流量：%.1fml", HeldFlow(c, flow));
+    }
+    panes.SetPaneText(kFirstFlowPane + c, text);
+  }
+
+  for (int i = 0; i < kFlowChannels; ++i) m_readings.flowSnapshot[i] = m_readings.flow[i].load();
+}
+
+// A small reading that repeats is a channel at rest whose sensor offset
+// lingers: after 15 repeats it reads 0 (in the live readings too).
+float StatusRefresh::HeldFlow(int c, float flow) {
+  if (flow <= -1.0f || flow >= 1.0f) return flow;
+  if (flow != m_lastSmall[c]) {
+    m_lastSmall[c] = flow;
+    m_repeats[c] = 0;
+    return flow;
+  }
+  if (++m_repeats[c] > kHoldCap) m_repeats[c] = kHoldTicks;
+  if (m_repeats[c] < kHoldTicks) return flow;
+  m_readings.flow[c] = 0.0f;
+  return 0.0f;
+}

@@ -1,0 +1,135 @@
+#include "CCTDlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "CKIVDoc.h"
+#include "CommandSender.h"
+#include "DialogUnits.h"
+#include "IntegerEdits.h"
+#include "Prompts.h"
+
+namespace {
+
+constexpr int kComboWidthDlu = 80;
+constexpr int kEditWidthDlu = 50;
+
+const QString kStartCaption = QStringLiteral("开始升温");
+const QString kStopCaption = QStringLiteral("停止升温");
+
+}  // namespace
+
+CCTDlg::CCTDlg(int zone, int mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
+               QWidget* parent)
+    : QDialog(parent),
+      m_zone(std::clamp(zone, 0, kZoneCount - 1)),
+      m_mode(mode),
+      m_doc(doc),
+      m_commands(commands),
+      m_prompts(prompts) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("恒温控制"));
+
+  m_category = new QComboBox;
+  m_category->addItem(ZoneName(m_zone));
+  m_category->setFixedWidth(DluX(kComboWidthDlu));
+  m_tempEdit = NewIntegerEdit();
+  m_tempEdit->setFixedWidth(DluX(kEditWidthDlu));
+  m_startButton = new QPushButton(kStartCaption);
+  m_startButton->setAutoDefault(false);
+  m_startButton->setEnabled(m_mode != kViewStepMode);
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(QStringLiteral("类别：")), 0, 0, Qt::AlignRight);
+  grid->addWidget(m_category, 0, 1, 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("温度：")), 1, 0, Qt::AlignRight);
+  grid->addWidget(m_tempEdit, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("℃(50-200)")), 1, 2);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(m_startButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(m_category, &QComboBox::currentIndexChanged, this, &CCTDlg::OnCategoryChange);
+  connect(m_startButton, &QPushButton::clicked, this, &CCTDlg::OnStartStop);
+  OnCategoryChange();
+}
+
+QString CCTDlg::ZoneName(int zone) {
+  switch (zone) {
+    case 0:
+      return QStringLiteral("TCD恒温");
+    case 1:
+      return QStringLiteral("六通阀恒温");
+    case 2:
+      return QStringLiteral("蒸汽发生器恒温");
+    default:
+      return QStringLiteral("管路恒温");
+  }
+}
+
+// In the step-editing modes the dialog works on the step being edited.
+std::uint8_t& CCTDlg::ZoneOn() {
+  return m_mode == kManualMode ? m_doc.m_zoneOn[m_zone] : m_doc.m_stepEdit.zoneOn[m_zone];
+}
+
+std::int32_t& CCTDlg::ZoneTemp() {
+  return m_mode == kManualMode ? m_doc.m_zoneTemp[m_zone] : m_doc.m_stepEdit.zoneTemp[m_zone];
+}
+
+bool CCTDlg::UpdateData(bool save) {
+  if (!save) {
+    ShowInteger(*m_tempEdit, m_editTemp);
+    return true;
+  }
+  const std::optional<int> value = ReadInteger(*m_tempEdit);
+  if (!value) {
+    m_prompts.Notice(kNotAnInteger);
+    m_tempEdit->setFocus();
+    m_tempEdit->selectAll();
+    return false;
+  }
+  m_editTemp = *value;
+  return true;
+}
+
+void CCTDlg::OnCategoryChange() {
+  m_editTemp = ZoneTemp();
+  UpdateData(false);
+  ShowZoneState();
+}
+
+void CCTDlg::ShowZoneState() {
+  const bool on = ZoneOn() == 1;
+  m_startButton->setText(on ? kStopCaption : kStartCaption);
+  m_tempEdit->setEnabled(!on);
+}
+
+void CCTDlg::OnStartStop() {
+  if (m_mode == kViewStepMode) return;  // a stored step is only shown
+  if (!UpdateData(true)) return;
+  // Checked for stopping too: the edit then holds the setpoint in force.
+  if (m_editTemp < kZoneTempMin || m_editTemp > kZoneTempMax) {
+    m_prompts.Notice(QStringLiteral("温度 无效！"));
+    return;
+  }
+  const bool manual = m_mode == kManualMode;
+  if (ZoneOn() != 1) {
+    ZoneTemp() = m_editTemp;
+    ZoneOn() = 1;
+    if (manual) m_commands.ZoneSet(m_zone, m_editTemp);
+  } else {
+    if (manual) m_commands.ZoneOff(m_zone);
+    ZoneOn() = 0;
+  }
+  ShowZoneState();
+}

@@ -1,0 +1,21 @@
+#include "GasList.h"
+
+std::int32_t ValidGasIndex(std::int32_t index) {
+  return index >= 0 && index < kGasListSize ? index : kNitrogenListIndex;
+}
+
+QString GasName(std::int32_t index) {
+  const std::string_view name = kGasList[ValidGasIndex(index)].name;
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+std::int32_t GasCode(std::int32_t index) {
+  return kGasList[ValidGasIndex(index)].code;
+}
+
+void FillGasFormulas(CKIVDoc& doc) {
+  for (int i = 0; i < kGasListSize; ++i) {
+    const std::string_view formula = kGasList[i].formula;
+    doc.m_gasFormula[i] = QString::fromLatin1(formula.data(), static_cast<qsizetype>(formula.size()));
+  }
+}

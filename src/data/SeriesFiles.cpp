@@ -1,0 +1,167 @@
+#include "SeriesFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+#include "BinaryReader.h"
+#include "BinaryWriter.h"
+#include "CKIVDoc.h"
+
+namespace {
+
+constexpr int kKindCharFromEnd = 3;
+
+// Reads the count and as many whole pairs as the count and the bytes allow.
+// The vectors are filled only once the file has been read.
+template <typename First, typename Second>
+LoadResult LoadPairs(const QString& path, std::vector<First>& first, std::vector<Second>& second) {
+  QByteArray bytes;
+  if (!BinaryReader::LoadFile(path, bytes)) return {};
+  BinaryReader reader(bytes);
+  LoadResult result{.opened = true};
+  std::int32_t count = 0;
+  if (!reader.ReadInt32(count)) count = -1;
+  const qsizetype available = reader.Remaining() / kPairBytes;
+  const qsizetype wanted = std::max<qsizetype>(count, 0);
+  const qsizetype kept = std::min(wanted, available);
+  result.damaged = count < 0 || wanted * kPairBytes != reader.Remaining();
+
+  std::vector<First> a;
+  std::vector<Second> b;
+  reader.ReadPairs(kept, a, b);
+  first = std::move(a);
+  second = std::move(b);
+  result.samplesRead = static_cast<std::int32_t>(kept);
+  return result;
+}
+
+std::int32_t TruncateToInt32(float value) {
+  // Values just past the int32 range (float rounding near ±2^31) are held at
+  // its ends instead of overflowing the conversion.
+  constexpr float kLimit = 2147483648.0f;
+  if (!(value < kLimit)) return std::numeric_limits<std::int32_t>::max();
+  if (value < -kLimit) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(value);
+}
+
+QString RunDataName(const LocalTime& t, int suffix) {
+  QString name = QString::asprintf("%4d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                                   t.minute, t.second);
+  if (suffix > 1) name += QStringLiteral("_%1").arg(suffix);
+  return name + QStringLiteral(".dat");
+}
+
+}  // namespace
+
+QString DamagedFileMessage(std::int32_t samplesRead) {
+  return QStringLiteral("文件已损坏，已读取 %1 个数据点。").arg(samplesRead);
+}
+
+BinaryWriter EncodeDataFile(const CKIVDoc& doc, std::int32_t first) {
+  const std::int32_t total = doc.SampleCount();
+  first = std::clamp(first, 0, total);
+  const auto count = static_cast<std::size_t>(total - first);
+  BinaryWriter writer;
+  writer.Reserve(kCountBytes + kPairBytes * static_cast<qsizetype>(count));
+  writer.WriteInt32(static_cast<std::int32_t>(count));
+  writer.WritePairs(std::span(doc.m_voltage).subspan(static_cast<std::size_t>(first), count),
+                    std::span(doc.m_temperature).subspan(static_cast<std::size_t>(first), count));
+  return writer;
+}
+
+bool SaveSeries(const CKIVDoc& doc, const QString& path) {
+  return EncodeDataFile(doc).WriteToFile(path);
+}
+
+LoadResult LoadSeries(CKIVDoc& doc, const QString& path) {
+  return LoadPairs(path, doc.m_voltage, doc.m_temperature);
+}
+
+bool SaveCalibration(const CKIVDoc& doc, const QString& path) {
+  const std::size_t count = std::min(doc.m_calX.size(), doc.m_calY.size());
+  BinaryWriter writer;
+  writer.Reserve(kCountBytes + kPairBytes * static_cast<qsizetype>(count));
+  writer.WriteInt32(static_cast<std::int32_t>(count));
+  writer.WritePairs(doc.m_calX, doc.m_calY);
+  return writer.WriteToFile(path);
+}
+
+LoadResult LoadCalibration(CKIVDoc& doc, const QString& path) {
+  return LoadPairs(path, doc.m_calX, doc.m_calY);
+}
+
+QString SaveRunData(const CKIVDoc& doc, const Clock& clock) {
+  if (doc.m_dataFolder.isEmpty()) return {};
+  const QDir dataFolder(doc.m_dataFolder);
+  const QString folder = dataFolder.filePath(QString::fromLatin1(kRunDataFolderName));
+  if (!QFileInfo(folder).isDir() && !dataFolder.mkdir(QString::fromLatin1(kRunDataFolderName))) {
+    return {};
+  }
+  const BinaryWriter writer = EncodeDataFile(doc, doc.m_recordStart);
+
+  const LocalTime now = clock.Now();
+  for (int suffix = 1; suffix <= kMaxRunDataSuffix; ++suffix) {
+    const QString path = QDir(folder).filePath(RunDataName(now, suffix));
+    // Creating the file exclusively means a name taken meanwhile is never
+    // overwritten either.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (QFileInfo::exists(path)) continue;
+      return {};
+    }
+    const QByteArrayView bytes = writer.View();
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
+      file.remove();
+      return {};
+    }
+    return path;
+  }
+  return {};
+}
+
+void StraightenRange(CKIVDoc& doc) {
+  const std::int32_t count = doc.SampleCount();
+  if (count == 0) return;
+  const std::int32_t s = std::max(doc.m_cutStart, 0);
+  const std::int32_t e = std::min(doc.m_cutEnd, count - 1);
+  if (s >= e) return;
+  auto& v = doc.m_voltage;
+  const std::int32_t start = v[static_cast<std::size_t>(s)];
+  // The difference is taken in 64 bits so that extreme signals cannot overflow.
+  const float difference =
+      static_cast<float>(std::int64_t{v[static_cast<std::size_t>(e)]} - std::int64_t{start});
+  const float slope = difference / static_cast<float>(e - s);
+  for (std::int32_t j = s; j < e; ++j) {
+    v[static_cast<std::size_t>(j)] =
+        TruncateToInt32(static_cast<float>(start) + static_cast<float>(j - s) * slope);
+  }
+}
+
+FileKind FileKindOf(const QString& name) {
+  if (name.size() < kKindCharFromEnd) return FileKind::Other;
+  switch (name[name.size() - kKindCharFromEnd].unicode()) {
+    case u'd':
+      return FileKind::Data;
+    case u'r':
+      return FileKind::Calibration;
+    case u't':
+      return FileKind::Text;
+    default:
+      return FileKind::Other;
+  }
+}
+
+FileKind CompareFileKindOf(const QString& name) {
+  if (name.isEmpty()) return FileKind::Other;
+  switch (name.back().unicode()) {
+    case u'f':
+      return FileKind::Pdf;
+    case u's':
+      return FileKind::Spreadsheet;
+    default:
+      return FileKind::Other;
+  }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The data file (.dat) and the calibration file (.rat) of a document, the
+// automatic save at the end of a user-programmed run, range straightening
+// and the choice of a file's type by its name.
+//
+// Both files are an int32 count N followed by N interleaved pairs, all
+// little-endian, 4 + 8·N bytes, no header: (int32 µV, float32 ℃) for a data
+// file, (float32 x, float32 y) for a calibration file.
+//
+// Threads: main thread, like the documents they read and write.
+
+#include <QString>
+#include <cstdint>
+
+#include "BinaryWriter.h"
+#include "Clock.h"
+
+class CKIVDoc;
+
+inline constexpr qsizetype kCountBytes = 4;
+inline constexpr qsizetype kPairBytes = 8;
+inline constexpr char kRunDataFolderName[] = "UAE";
+// Gives up after this many time-stamped names of one second are taken.
+inline constexpr int kMaxRunDataSuffix = 1000;
+
+// What a load found. A file that could not be opened changes nothing.
+struct LoadResult {
+  bool opened = false;
+  // The count did not match the bytes: the file was short, had a negative
+  // count or stray bytes after the last whole pair. Only whole pairs are kept.
+  bool damaged = false;
+  std::int32_t samplesRead = 0;
+};
+
+// The notice text for a damaged file ("提示" box), naming the samples kept.
+QString DamagedFileMessage(std::int32_t samplesRead);
+
+// A data file holding the samples from first (clamped to the series) to the
+// end; only whole samples: the shorter series bounds them.
+BinaryWriter EncodeDataFile(const CKIVDoc& doc, std::int32_t first = 0);
+
+// Creates or overwrites the file at path with the whole series. False when
+// it cannot be created or written.
+bool SaveSeries(const CKIVDoc& doc, const QString& path);
+// Replaces the series by those of the file. On a file that cannot be opened
+// the series stay as they were.
+LoadResult LoadSeries(CKIVDoc& doc, const QString& path);
+
+bool SaveCalibration(const CKIVDoc& doc, const QString& path);
+// Replaces m_calX and m_calY by the points of the file; the caller fits them.
+LoadResult LoadCalibration(CKIVDoc& doc, const QString& path);
+
+// Saves the samples from m_recordStart on into m_dataFolder/UAE, named after
+// the local time ("%4d%02d%02d%02d%02d%02d.dat"). A name already taken gets
+// "_2", "_3" ... so an earlier run's file is never overwritten. Returns the
+// path written, or an empty string when nothing could be written.
+QString SaveRunData(const CKIVDoc& doc, const Clock& clock);
+
+// Replaces the signal from m_cutStart up to, not including, m_cutEnd by the
+// straight line to the sample at m_cutEnd, in 32-bit float arithmetic and
+// truncated toward zero. The range is clamped to the samples recorded; an
+// empty range changes nothing. Temperatures are left alone.
+void StraightenRange(CKIVDoc& doc);
+
+enum class FileKind { Data, Calibration, Text, Pdf, Spreadsheet, Other };
+
+// Live and opened pages: the character three before the end of the name,
+// case-sensitive: 'd' data, 'r' calibration, 't' text.
+FileKind FileKindOf(const QString& name);
+// Compare page: the last character: 'f' PDF, 's' spreadsheet.
+FileKind CompareFileKindOf(const QString& name);

@@ -1,0 +1,23 @@
+#pragma once
+// Text exports of a document: UTF-16LE with a byte-order mark and CR LF line
+// ends, for spreadsheets and other programs. Sample i lies at i × 0.2 s.
+//
+// Threads: main thread, like the documents they read.
+
+#include <QString>
+
+class CKIVDoc;
+
+inline constexpr double kSampleSeconds = 0.2;
+
+// The value as printf's "%.Nf" writes it in the C locale, whatever the
+// user's locale: a dot, and a tie such as 25.25 rounded as the binary value
+// lies (to 25.2), as the C library does. Decimals are held to 0..40.
+QString FormatFixed(double value, int decimals);
+
+// The two-temperature text of the live document: time, bed temperature and
+// a second temperature column. The series hold only one temperature, so the
+// second column repeats it; the layout stays that of the two-sensor export
+// that other programs read. Only whole samples are written. False when the
+// file cannot be created or written.
+bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path);

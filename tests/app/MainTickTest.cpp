@@ -1,0 +1,207 @@
+// The main tick and the commands of the main window, driven tick by tick.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "CChildFrame1.h"
+#include "CKIVView.h"
+#include "CMainFrame.h"
+#include "CommandIds.h"
+#include "FrameFixture.h"
+#include "SeriesFiles.h"
+
+namespace {
+class MainTick : public FrameFixture {
+ protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    liveDoc.m_dataFolder = dir.path();
+    openDoc.m_dataFolder = dir.path();
+  }
+  void Tick(int times = 1) {
+    for (int i = 0; i < times; ++i) frame->OnTimer(CMainFrame::kMainTimer);
+  }
+  void Fill(CKIVDoc& doc, int samples) {
+    doc.m_voltage.clear();
+    doc.m_temperature.clear();
+    for (int i = 0; i < samples; ++i) {
+      doc.m_voltage.push_back(i * 10);
+      doc.m_temperature.push_back(25.0f + i);
+    }
+  }
+  QString Texts() const {
+    QStringList t;
+    for (const auto& box : prompts.shown) t << box.text;
+    return t.join('|');
+  }
+};
+}  // namespace
+
+TEST_F(MainTick, WithTheLinkDownOnlyTheUpkeepRuns) {
+  readings.alarm[5] = 1;
+  Tick(3100);
+  EXPECT_EQ(link.ticks, 3100);
+  EXPECT_TRUE(wire.events.empty());
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_TRUE(liveDoc.m_voltage.empty());
+  EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
+}
+
+TEST_F(MainTick, ALiveTickPollsSamplesAndWarnsAfterSixteenTicks) {
+  link.alive = true;
+  readings.alarm[5] = 1;
+  Tick(15);
+  EXPECT_TRUE(prompts.shown.empty());
+  Tick();
+  EXPECT_EQ(Texts(), "可燃气体泄漏，请检查！");
+  EXPECT_EQ(liveDoc.m_voltage.size(), 16u);
+  EXPECT_EQ(wire.FramesTo(Peer::Instrument).size(), 16u);
+  EXPECT_EQ(wire.FramesTo(Peer::FlowModule).size(), 16u);
+  EXPECT_EQ(frame->PaneText(1), "电压：0uv");
+}
+
+TEST_F(MainTick, TheCrashSnapshotIsWrittenOnThe3001stLiveTick) {
+  link.alive = true;
+  Tick(3000);
+  EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
+  Tick();
+  EXPECT_EQ(QFileInfo(dir.filePath("crash.dat")).size(), 4 + 8 * 3001);
+}
+
+TEST_F(MainTick, DeleteThenRestoreGivesTheCurvesBackAndASecondRestoreDoesNothing) {
+  Fill(liveDoc, 50);
+  const auto voltage = liveDoc.m_voltage;
+  const auto temperature = liveDoc.m_temperature;
+  frame->OnCommand(cmd::kDelete);
+  EXPECT_TRUE(frame->TimerActive(CMainFrame::kDeleteTimer));
+  liveDoc.m_cutStart = 10;
+  liveDoc.m_cutEnd = 20;
+  frame->OnTimer(CMainFrame::kDeleteTimer);
+  EXPECT_EQ(liveDoc.m_voltage.size(), 40u);
+  EXPECT_EQ(liveDoc.m_cutEnd, 0);  // the chart's selection is cleared
+  EXPECT_TRUE(frame->TimerActive(CMainFrame::kDeleteTimer));  // the mode stays on
+  liveDoc.m_deleteMode = 0;  // a right click on the chart ends it
+  frame->OnTimer(CMainFrame::kDeleteTimer);
+  EXPECT_FALSE(frame->TimerActive(CMainFrame::kDeleteTimer));
+
+  frame->OnCommand(cmd::kRestore);
+  EXPECT_EQ(liveDoc.m_voltage, voltage);
+  EXPECT_EQ(liveDoc.m_temperature, temperature);
+  frame->OnCommand(cmd::kRestore);
+  EXPECT_EQ(liveDoc.m_voltage, voltage);
+}
+
+TEST_F(MainTick, SmoothingStraightensAValidRangeAndRefusesAnEmptyOne) {
+  Fill(liveDoc, 30);
+  liveDoc.m_voltage[10] = 100;
+  liveDoc.m_voltage[14] = 300;
+  frame->OnCommand(cmd::kDenoise);
+  liveDoc.m_cutStart = 14;  // ordered by the validation
+  liveDoc.m_cutEnd = 10;
+  frame->OnTimer(CMainFrame::kSmoothTimer);
+  EXPECT_EQ(std::vector<std::int32_t>(liveDoc.m_voltage.begin() + 10, liveDoc.m_voltage.begin() + 15),
+            (std::vector<std::int32_t>{100, 150, 200, 250, 300}));
+  liveDoc.m_cutStart = 7;
+  liveDoc.m_cutEnd = 7;
+  frame->OnTimer(CMainFrame::kSmoothTimer);
+  EXPECT_EQ(Texts(), "所选区域无效！");
+  EXPECT_EQ(prompts.shown[0].title, "提示");
+}
+
+TEST_F(MainTick, RangeModesExcludeEachOther) {
+  frame->OnCommand(cmd::kDelete);
+  frame->OnCommand(cmd::kCutPeak);
+  frame->OnCommand(cmd::kDenoise);
+  EXPECT_EQ(liveDoc.m_peakMode, 0);
+  EXPECT_EQ(liveDoc.m_denoiseMode, 0);
+  EXPECT_EQ(liveDoc.m_deleteMode, 1);
+}
+
+TEST_F(MainTick, ZeroTakesTheSmoothedSignalAsReference) {
+  readings.signalMean = 1234;
+  frame->OnCommand(cmd::kZero);
+  EXPECT_EQ(frame->m_zeroOffset, 1234);
+}
+
+TEST_F(MainTick, FlipOnTheOpenedPageNegatesItsCurveAndTheLivePolarity) {
+  Fill(openDoc, 3);
+  frame->ShowOpenedPage();
+  ASSERT_EQ(frame->ActivePageIndex(), 1);
+  frame->OnCommand(cmd::kFlip);
+  EXPECT_EQ(openDoc.m_voltage, (std::vector<std::int32_t>{0, -10, -20}));
+  EXPECT_EQ(frame->m_polarity, -1);
+  link.alive = true;
+  readings.signalMean = 0;
+  for (auto& s : readings.signalRing) s = 500;
+  Tick();
+  EXPECT_EQ(liveDoc.m_voltage.back(), -500);
+}
+
+TEST_F(MainTick, ClosingAsksAndCancelKeepsTheWindowAndTheLinks) {
+  frame->show();
+  liveDoc.m_programRunning = 1;
+  prompts.answers = {PromptAnswer::Cancel};
+  EXPECT_FALSE(frame->close());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(link.closed, 0);
+  EXPECT_EQ(liveDoc.m_programRunning, 1);
+}
+
+TEST_F(MainTick, OpeningFilesDecidesByTheNameAndReportsWhatWentWrong) {
+  // A damaged data file: its whole samples are read and the user is told.
+  QFile damaged(dir.filePath("bad.dat"));
+  ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+  const char bytes[] = {5, 0, 0, 0, 10, 0, 0, 0, 0, 0, (char)0xC8, 0x41, 1, 2};
+  damaged.write(bytes, sizeof bytes);
+  damaged.close();
+  prompts.files = {dir.filePath("bad.dat")};
+  frame->OnCommand(cmd::kOpen);
+  EXPECT_EQ(openDoc.m_voltage, (std::vector<std::int32_t>{10}));
+  EXPECT_EQ(frame->ActivePageIndex(), 1);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].title, "提示");
+  EXPECT_EQ(prompts.lastFilter, "数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
+
+  // A calibration file of one point cannot be fitted: the page stays.
+  frame->PageArea()->setActiveSubWindow(frame->LivePage());
+  liveDoc.m_calX = {1.0f};
+  liveDoc.m_calY = {2.0f};
+  ASSERT_TRUE(SaveCalibration(liveDoc, dir.filePath("one.rat")));
+  prompts.shown.clear();
+  prompts.files = {dir.filePath("one.rat")};
+  frame->OnCommand(cmd::kOpen);
+  EXPECT_EQ(Texts(), "无法拟合数据！");
+  EXPECT_EQ(frame->ActivePageIndex(), 0);
+
+  // Neither 'd' nor 'r' three from the end: nothing is read, the page shows.
+  openDoc.m_concentration = {1.0f};
+  prompts.shown.clear();
+  prompts.files = {dir.filePath("A.DAT")};
+  frame->OnCommand(cmd::kOpen);
+  EXPECT_TRUE(prompts.shown.empty());
+  EXPECT_TRUE(openDoc.m_concentration.empty());
+  EXPECT_EQ(openDoc.m_voltage, (std::vector<std::int32_t>{10}));
+  EXPECT_EQ(frame->ActivePageIndex(), 1);
+}
+
+TEST_F(MainTick, SavingFromTheLivePageWritesTheTypeTheNameChooses) {
+  Fill(liveDoc, 4);
+  prompts.files = {dir.filePath("run.dat"), dir.filePath("temps.txt")};
+  frame->OnCommand(cmd::kSaveData);
+  EXPECT_EQ(prompts.lastProposedName, "data1");
+  EXPECT_EQ(prompts.lastFolder, dir.path());
+  EXPECT_EQ(QFileInfo(dir.filePath("run.dat")).size(), 4 + 8 * 4);
+  frame->OnCommand(cmd::kSaveData);
+  QFile text(dir.filePath("temps.txt"));
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(text.readAll().startsWith("\xFF\xFE"));
+}
+
+TEST_F(MainTick, ASaveThatFailsIsReported) {
+  Fill(liveDoc, 2);
+  prompts.files = {dir.filePath("no/such/folder/run.dat")};
+  frame->OnCommand(cmd::kSaveData);
+  EXPECT_EQ(Texts(), "数据保存失败！");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A FrameHooks stand-in for the main frame's helpers under test.
+
+#include <set>
+#include <vector>
+
+#include "FrameHooks.h"
+
+class RecordingHooks final : public FrameHooks {
+ public:
+  void StartTimer(int id, int) override { running.insert(id); }
+  void StopTimer(int id) override {
+    running.erase(id);
+    stopped.push_back(id);
+  }
+  bool TimerActive(int id) const override { return running.count(id) > 0; }
+  void Zero() override { ++zeroed; }
+  std::int32_t ZeroOffset() const override { return 0; }
+  bool PositionFurnace(int) override { return true; }
+
+  std::set<int> running;
+  std::vector<int> stopped;
+  int zeroed = 0;
+};
