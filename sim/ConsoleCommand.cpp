@@ -171,18 +171,18 @@ std::string ConsoleHelp() {
          "PEER is one of instrument, flow, spectrometer, relay.\n";
 }
 
-std::optional<TimedCommand> ParseTimedCommand(std::string_view spec, std::string& error) {
-  const std::size_t colon = spec.find(':');
+std::optional<TimedCommand> ParseTimedCommand(std::string_view written, std::string& error) {
+  const std::size_t colon = written.find(':');
   if (colon == std::string_view::npos) {
-    error = "--fault: expected T:COMMAND, e.g. 30:alarm=4, not " + Quoted(spec);
+    error = "--fault: expected T:COMMAND, e.g. 30:alarm=4, not " + Quoted(written);
     return std::nullopt;
   }
-  const auto at = Seconds(std::string(spec.substr(0, colon)));
+  const auto at = Seconds(std::string(written.substr(0, colon)));
   if (!at) {
-    error = "--fault: " + Quoted(spec.substr(0, colon)) + " is not a time in seconds";
+    error = "--fault: " + Quoted(written.substr(0, colon)) + " is not a time in seconds";
     return std::nullopt;
   }
-  std::string text(spec.substr(colon + 1));
+  std::string text(written.substr(colon + 1));
   std::replace_if(
       text.begin(), text.end(), [](char c) { return c == '=' || c == ','; }, ' ');
   const ConsoleParse parsed = ParseConsoleCommand(text);

@@ -58,6 +58,6 @@ struct TimedCommand {
   std::string text;  // the command as written, for the log
 };
 
-std::optional<TimedCommand> ParseTimedCommand(std::string_view spec, std::string& error);
+std::optional<TimedCommand> ParseTimedCommand(std::string_view written, std::string& error);
 
 }  // namespace kivsim

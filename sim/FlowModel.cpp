@@ -10,7 +10,7 @@ namespace {
 constexpr double kCycleS = 0.25;
 constexpr double kGapLeftPerCycle = 0.19;
 constexpr double kPressureTauS = 1.5;
-constexpr double kNoiseShareOfFullScale = 0.0002;
+constexpr double kNoiseShareOfFlow = 0.001;
 constexpr double kNoiseFloorMlMin = 0.01;
 constexpr double kCarrierKPaPerMlMin = 0.25;
 constexpr double kLoopGasKPaPerMlMin = 0.12;
@@ -64,9 +64,8 @@ void FlowModel::Step(const SimState& state, double hReal) {
     m_pressureKPa[p] += (target[p] - m_pressureKPa[p]) * Fraction(hReal / kPressureTauS);
 }
 
-double FlowModel::Reading(const SimState& state, int channel) {
-  const double spread =
-      kNoiseShareOfFullScale * FullScale(Setting(state, channel)) + kNoiseFloorMlMin;
+double FlowModel::Reading(int channel) {
+  const double spread = kNoiseShareOfFlow * m_flowMlMin[channel] + kNoiseFloorMlMin;
   const double noise = std::normal_distribution<double>(0.0, spread)(m_random);
   return std::max(0.0, m_flowMlMin[channel] + noise);
 }

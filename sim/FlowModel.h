@@ -9,8 +9,9 @@
 // cycle of 0.25 s restarts with each new setpoint; each cycle the measured
 // flow closes 81 % of the gap (a first-order lag of about 0.15 s, seen in
 // steps), so a new flow reads about 81 %, 96 %, 99 % of its way after one,
-// two and three cycles. Each reading carries noise of 0.02 % of full scale
-// plus 0.01 ml/min and never reads below zero.
+// two and three cycles. Each reading carries noise of 0.1 % of the flow
+// plus 0.01 ml/min (a closed controller reads a steady zero) and never reads
+// below zero.
 //
 // Pressures, kPa, each with a lag of 1.5 s: 1 the carrier line ahead of the
 // sample tube, 101.3 + 0.25 per ml/min of carrier; 2 the loop-gas line,
@@ -41,7 +42,7 @@ class FlowModel {
   void Step(const SimState& state, double hReal);
 
   double Flow(int channel) const { return m_flowMlMin[channel]; }  // without noise
-  double Reading(const SimState& state, int channel);              // as the module reports it
+  double Reading(int channel);                                     // as the module reports it
   double Pressure(int sensor) const { return m_pressureKPa[sensor]; }
 
   static const FlowChannelSetting& Setting(const SimState& state, int channel);

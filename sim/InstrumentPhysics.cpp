@@ -121,16 +121,16 @@ InstrumentReadings InstrumentPhysics::Instrument(const SimState& state, double, 
   return r;
 }
 
-FlowReadings InstrumentPhysics::Flow(const SimState& state, double) {
+FlowReadings InstrumentPhysics::Flow(const SimState&, double) {
   FlowReadings r;
-  for (int c = 0; c < kFlowModuleChannels; ++c) r.flowMlMin[c] = m_flows.Reading(state, c);
+  for (int c = 0; c < kFlowModuleChannels; ++c) r.flowMlMin[c] = m_flows.Reading(c);
   return r;
 }
 
-RelayedReadings InstrumentPhysics::Relayed(const SimState& state, double) {
+RelayedReadings InstrumentPhysics::Relayed(const SimState&, double) {
   RelayedReadings r;
   for (int c = 0; c < kRelayedChannels; ++c)
-    r.flowMlMin[c] = m_flows.Reading(state, kFlowModuleChannels + c);
+    r.flowMlMin[c] = m_flows.Reading(kFlowModuleChannels + c);
   return r;
 }
 

@@ -53,12 +53,14 @@ QString RunLogTime(const LocalTime& t) {
 }
 
 AlarmMonitor::AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc,
-                           CommandSender& commands, Prompts& prompts, const Clock& clock)
+                           CommandSender& commands, Prompts& prompts, const Clock& clock,
+                           WarningShower showWarning)
     : m_readings(readings),
       m_doc(liveDoc),
       m_commands(commands),
       m_prompts(prompts),
-      m_clock(clock) {}
+      m_clock(clock),
+      m_showWarning(std::move(showWarning)) {}
 
 void AlarmMonitor::MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks) {
   for (int i = 0; i < kAlarmSlots; ++i) {
@@ -68,19 +70,19 @@ void AlarmMonitor::MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks) {
     }
     if (ticks[i] == kShowAt || ticks[i] > kRepeatAfter) {
       ticks[i] = kShowing;
-      Act(i);
-      ticks[i] = kShowing + 1;
+      Act(i, ticks[i]);
     }
     if (ticks[i] < kShowAt || ticks[i] > kShowing) ++ticks[i];
   }
 }
 
-void AlarmMonitor::Act(int slot) {
+// count is the slot's debounce count, at 16 now; it moves on to 17 once the
+// warning has been closed (at once when there is none).
+void AlarmMonitor::Act(int slot, std::int32_t& count) {
   if (slot >= kFirstPressureSlot && slot <= kLastPressureSlot) {
     const int sensor = slot - kFirstPressureSlot + 1;
     Log(QString::asprintf("报警：%d号压力传感器故障，请检查！", sensor));
-    m_prompts.Message(kWarningTitle, QString::asprintf("%d号压力传感器故障，请检查！", sensor),
-                      PromptIcon::Warning, PromptButtons::Ok);
+    Warn(QString::asprintf("%d号压力传感器故障，请检查！", sensor), count);
     return;
   }
   const SlotAction action = ActionOf(slot);
@@ -88,8 +90,19 @@ void AlarmMonitor::Act(int slot) {
   if (action.safety == Safety::ZoneOff) m_commands.ZoneOff(action.zone);
   if (action.log) Log(QString::fromUtf8(action.log));
   if (action.warn)
-    m_prompts.Message(kWarningTitle, QString::fromUtf8(action.warn), PromptIcon::Warning,
-                      PromptButtons::Ok);
+    Warn(QString::fromUtf8(action.warn), count);
+  else
+    count = kShowing + 1;
+}
+
+void AlarmMonitor::Warn(const QString& text, std::int32_t& count) {
+  // A tick while the box was open may have found the alarm gone (count 0).
+  auto closed = [&count] {
+    if (count == kShowing) count = kShowing + 1;
+  };
+  if (m_showWarning) return m_showWarning(text, closed);
+  m_prompts.Message(kWarningTitle, text, PromptIcon::Warning, PromptButtons::Ok);
+  closed();
 }
 
 void AlarmMonitor::Log(const QString& text) {

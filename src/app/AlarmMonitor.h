@@ -5,12 +5,15 @@
 // the warning comes back every 1484 ticks (about 5 minutes).
 //
 // Main thread only. The warning box is modal and ticks keep arriving while it
-// is open: the debounce count sits at 16 meanwhile, so a nested tick neither
-// shows the box again nor repeats the action.
+// is open: the debounce count sits at 16 until the box is closed, so a tick
+// meanwhile neither shows the box again nor repeats the action. The main
+// window shows the box after its tick has returned, because a Qt timer does
+// not fire again while its own slot is still running.
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "LiveReadings.h"
 
@@ -29,13 +32,19 @@ class AlarmMonitor {
   static constexpr std::int32_t kShowing = 16;       // held while the action runs
   static constexpr std::int32_t kRepeatAfter = 1500;  // counts above this act again
 
+  // Shows a warning and calls whenClosed once it has been closed. Without
+  // one, the warning is shown at once through the prompts.
+  using WarningShower =
+      std::function<void(const QString& text, std::function<void()> whenClosed)>;
+
   AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc, CommandSender& commands,
-               Prompts& prompts, const Clock& clock);
+               Prompts& prompts, const Clock& clock, WarningShower showWarning = {});
 
   void MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks);
 
  private:
-  void Act(int slot);
+  void Act(int slot, std::int32_t& count);
+  void Warn(const QString& text, std::int32_t& count);
   void Log(const QString& text);
 
   const LiveReadings& m_readings;
@@ -43,4 +52,5 @@ class AlarmMonitor {
   CommandSender& m_commands;
   Prompts& m_prompts;
   const Clock& m_clock;
+  WarningShower m_showWarning;
 };

@@ -7,6 +7,8 @@
 #include "CMainFrame.h"
 #include "DataFolders.h"
 #include "Identity.h"
+#include "GasList.h"
+#include "SchematicImages.h"
 #include "SettingsFile.h"
 #include "SignalCloser.h"
 
@@ -39,6 +41,7 @@ bool CKIVApp::InitInstance() {
   // From here on, SIGINT and SIGTERM close the window the way its close box does.
   m_signals = std::make_unique<SignalCloser>(m_frame.get());
   m_frame->OpenLivePage();
+  LoadSchematicImages(m_liveDoc, IconFolderBesideExecutable());
   m_frame->show();
 
   const QString folder = CreateDataFolders(m_options.dataRoot, m_prompts);
@@ -53,6 +56,7 @@ bool CKIVApp::InitInstance() {
   m_frame->StartTimer(CMainFrame::kMainTimer, CMainFrame::kMainTickMs);
 
   LoadSettings();
+  FillGasFormulas(m_liveDoc);
   m_frame->SetOnClosing([this] { SaveSettings(); });
   return true;
 }

@@ -19,7 +19,9 @@
 #include "CChildFrame1.h"
 #include "CKIVDoc.h"
 #include "CKIVOpenDoc.h"
+#include "CCTDlg.h"
 #include "CControlDlg1.h"
+#include "CGPCDlg.h"
 #include "CExportDlg.h"
 #include "CHeatDlg.h"
 #include "CKIVView.h"
@@ -54,6 +56,7 @@ const std::set<int> kReadyCommands = {
     cmd::kConcPercent, cmd::kConcPpm, cmd::kHeating, cmd::kControl, cmd::kShow,
     cmd::kSettings, cmd::kOpen, cmd::kSaveData, cmd::kZoomIn, cmd::kZoomOut,
     cmd::kHZoomIn, cmd::kHZoomOut, cmd::kVZoomIn, cmd::kVZoomOut, cmd::kConcMgM3,
+    cmd::kGasPath,
 };
 
 const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
@@ -139,7 +142,10 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
       m_services(services),
       m_docs(documents),
       m_alarms(services.readings, documents.live, services.commands, services.prompts,
-               services.clock),
+               services.clock,
+               [this](const QString& text, std::function<void()> whenClosed) {
+                 ShowWarningLater(text, std::move(whenClosed));
+               }),
       m_status(services.readings, documents.live) {
   m_pages = new QMdiArea(this);
   m_pages->setViewMode(QMdiArea::TabbedView);
@@ -409,6 +415,16 @@ bool CMainFrame::ValidateRange(CKIVDoc& doc) {
   return false;
 }
 
+// The warning box runs its own event loop; shown from the tick's slot it would
+// keep timer 2002 from firing until it is closed, and the instrument would
+// see its link go silent. So it is shown once the tick has returned.
+void CMainFrame::ShowWarningLater(const QString& text, std::function<void()> whenClosed) {
+  QTimer::singleShot(0, this, [this, text, whenClosed = std::move(whenClosed)] {
+    m_services.prompts.Message(kWarningTitle, text, PromptIcon::Warning, PromptButtons::Ok);
+    whenClosed();
+  });
+}
+
 void CMainFrame::Zero() {
   m_zeroOffset = m_services.readings.signalMean.load();
   m_docs.live.m_zeroRequest = 1;
@@ -505,6 +521,7 @@ void CMainFrame::OnCommand(int id) {
     case cmd::kVZoomIn: Zoom(true, ZoomAxis::Signal); break;
     case cmd::kVZoomOut: Zoom(false, ZoomAxis::Signal); break;
     case cmd::kHeating: OpenHeating(); break;
+    case cmd::kGasPath: OpenGasPath(); break;
     case cmd::kControl: OpenModeless<CControlDlg1>(m_docs.live, m_services.commands); break;
     case cmd::kShow: OpenModeless<CShowDlg>(m_services.readings); break;
     case cmd::kSettings: OpenSettings(); break;
@@ -635,6 +652,21 @@ void CMainFrame::OpenHeating() {
   }
   OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands,
                          m_services.pause, m_services.prompts, static_cast<FrameHooks&>(*this));
+}
+
+// A new panel each time. Its furnace box opens a heating dialog of its own
+// and its zone boxes the zone dialog.
+void CMainFrame::OpenGasPath() {
+  auto* panel = new CGPCDlg(CGPCDlg::kManualMode, m_docs.live, m_services.readings,
+                            m_services.commands, m_services.pause, m_services.prompts, this);
+  panel->openHeatingDialog = [this] {
+    OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands,
+                           m_services.pause, m_services.prompts, static_cast<FrameHooks&>(*this));
+  };
+  panel->openZoneDialog = [this](int zone, int panelMode) {
+    OpenModeless<CCTDlg>(zone, panelMode, m_docs.live, m_services.commands, m_services.prompts);
+  };
+  panel->show();
 }
 
 void CMainFrame::OpenSettings() {

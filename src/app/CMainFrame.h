@@ -156,6 +156,7 @@ class CMainFrame : public QMainWindow,
   void RangeSmoothingTick();
   bool ValidateRange(CKIVDoc& doc);
   void RedrawActive();
+  void ShowWarningLater(const QString& text, std::function<void()> whenClosed);
   void OnProcessing(int id);
   void OpenHeating();
   void Zoom(bool in, ZoomAxis axis);
@@ -164,6 +165,7 @@ class CMainFrame : public QMainWindow,
   void ConnectChart(CKIVView* chart);
   void OpenDataFile();
   void OpenSettings();
+  void OpenGasPath();
   template <class Dialog, class... Args>
   Dialog* OpenModeless(Args&&... args);
 

@@ -155,8 +155,8 @@ void CFlowSetDlg::OnOK() {
     return;
   }
   m_okButton->setEnabled(false);
-  SetFlow(m_doc, m_commands, m_mode == kStepMode ? FlowTarget::Step : FlowTarget::Panel,
-          m_channel, choice);
+  SetFlow(m_doc, m_commands, m_mode == kStepMode ? FlowTarget::Step : FlowTarget::Panel, m_channel,
+          choice);
 }
 
 void CFlowSetDlg::EnableOk() {

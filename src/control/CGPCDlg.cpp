@@ -69,24 +69,23 @@ void CGPCDlg::LoadStep() {
   }
 }
 
-std::uint8_t& CGPCDlg::Output(int n) {
+std::uint8_t& CGPCDlg::Output(int n) const {
   return Manual() ? m_doc.m_valveOn[n] : m_doc.m_stepEdit.outputs[n];
 }
 
-std::uint8_t& CGPCDlg::SixPort(int valve) {
+std::uint8_t& CGPCDlg::SixPort(int valve) const {
   return Manual() ? m_doc.m_sixPortOn[valve] : m_doc.m_stepEdit.sixPort[valve];
 }
 
-std::uint8_t& CGPCDlg::Detector() {
+std::uint8_t& CGPCDlg::Detector() const {
   return Manual() ? m_doc.m_detectorOn : m_doc.m_stepEdit.detector;
 }
 
 GasPathState CGPCDlg::State() const {
-  auto& self = const_cast<CGPCDlg&>(*this);
   GasPathState state;
-  for (int n = 0; n < kOutputCount; ++n) state.outputs[n] = self.Output(n);
-  for (int v = 0; v < kSixPortValveCount; ++v) state.sixPort[v] = self.SixPort(v);
-  state.detector = self.Detector();
+  for (int n = 0; n < kOutputCount; ++n) state.outputs[n] = Output(n);
+  for (int v = 0; v < kSixPortValveCount; ++v) state.sixPort[v] = SixPort(v);
+  state.detector = Detector();
   for (int c = 0; c < kPanelFlowChannels; ++c) state.flow[c] = m_readings.flow[c].load();
   return state;
 }
@@ -120,7 +119,8 @@ void CGPCDlg::Render() {
   }
 
   const GasPathState state = State();
-  for (const IconDraw& icon : IconDraws(state)) DrawImage(painter, m_doc.m_images[icon.slot], icon.at);
+  for (const IconDraw& icon : IconDraws(state))
+    DrawImage(painter, m_doc.m_images[icon.slot], icon.at);
   for (const SegmentPlacement& path : PathDraws(state))
     DrawImage(painter, m_doc.m_pathImages[path.segment - 1], path.at);
 }

@@ -93,10 +93,11 @@ class CGPCDlg : public QDialog {
   void Refresh();
 
   // The switch states the panel edits: the live document's in manual mode,
-  // the edited step's otherwise.
-  std::uint8_t& Output(int n);
-  std::uint8_t& SixPort(int valve);
-  std::uint8_t& Detector();
+  // the edited step's otherwise. The panel does not own them, so these are
+  // const.
+  std::uint8_t& Output(int n) const;
+  std::uint8_t& SixPort(int valve) const;
+  std::uint8_t& Detector() const;
 
   const int m_mode;
   const int m_stepIndex;

@@ -16,6 +16,7 @@ std::int32_t GasCode(std::int32_t index) {
 void FillGasFormulas(CKIVDoc& doc) {
   for (int i = 0; i < kGasListSize; ++i) {
     const std::string_view formula = kGasList[i].formula;
-    doc.m_gasFormula[i] = QString::fromLatin1(formula.data(), static_cast<qsizetype>(formula.size()));
+    doc.m_gasFormula[i] =
+        QString::fromLatin1(formula.data(), static_cast<qsizetype>(formula.size()));
   }
 }

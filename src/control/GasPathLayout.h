@@ -50,7 +50,8 @@ inline constexpr PanelPoint kDetectorIcon{875, 42};
 inline constexpr PanelPoint kOutput6Icon{504, 399};
 inline constexpr PanelPoint kOutput7Icon{390, 462};
 // Per six-port valve: the switch (sixL / sixR) and the valve body.
-inline constexpr std::array<PanelPoint, kPanelSixPortValves> kSixPortSwitch{{{384, 224}, {743, 224}}};
+inline constexpr std::array<PanelPoint, kPanelSixPortValves> kSixPortSwitch{
+    {{384, 224}, {743, 224}}};
 inline constexpr std::array<PanelPoint, kPanelSixPortValves> kSixPortBody{{{453, 213}, {653, 213}}};
 
 // Click regions.
@@ -94,10 +95,10 @@ inline constexpr PanelPoint kP8At{309, 197};
 // of base b draws P(b + 1) .. P(b + 6) there.
 inline constexpr std::array<PanelPoint, 6> kRouteAt{
     {{395, 196}, {539, 196}, {637, 170}, {742, 253}, {719, 133}, {869, 131}}};
-inline constexpr int kRouteChannel2 = 8;      // channel 2 alone
-inline constexpr int kRouteChannel3 = 27;     // channel 3 through output 7 alone
+inline constexpr int kRouteChannel2 = 8;       // channel 2 alone
+inline constexpr int kRouteChannel3 = 27;      // channel 3 through output 7 alone
 inline constexpr int kRouteBothChannels = 33;  // channels 2 and 3 mixed
-inline constexpr int kRouteSampleFirst = 3;   // route parts 3 and 4 pass the sample
+inline constexpr int kRouteSampleFirst = 3;    // route parts 3 and 4 pass the sample
 inline constexpr std::array<PanelPoint, 4> kP15At{{{48, 267}, {48, 351}, {48, 444}, {48, 527}}};
 inline constexpr PanelPoint kP16At{127, 267};
 inline constexpr std::array<PanelPoint, 3> kP17At{{{127, 351}, {127, 444}, {127, 527}}};

@@ -17,10 +17,9 @@ QImage PremultiplyInPlace(QImage straight) {
     auto* line = reinterpret_cast<QRgb*>(straight.scanLine(y));
     for (int x = 0; x < straight.width(); ++x) {
       const QRgb c = line[x];
-      const BgraPixel p = Premultiplied({static_cast<std::uint8_t>(qBlue(c)),
-                                         static_cast<std::uint8_t>(qGreen(c)),
-                                         static_cast<std::uint8_t>(qRed(c)),
-                                         static_cast<std::uint8_t>(qAlpha(c))});
+      const BgraPixel p =
+          Premultiplied({static_cast<std::uint8_t>(qBlue(c)), static_cast<std::uint8_t>(qGreen(c)),
+                         static_cast<std::uint8_t>(qRed(c)), static_cast<std::uint8_t>(qAlpha(c))});
       line[x] = qRgba(p.r, p.g, p.b, p.a);
     }
   }

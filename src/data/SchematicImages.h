@@ -42,13 +42,12 @@ enum ImageSlot : int {
 // File names of the image slots, in slot order. Slots 22 to 31 are "1.png"
 // to "10.png".
 inline constexpr std::array<std::string_view, kImageSlotCount> kImageFileNames{
-    "KIV7000B.png", "1open.png",  "1close.png", "FR.png",       "FS.png",
-    "FA.png",       "six1.png",   "six2.png",   "four1.png",    "four2.png",
-    "tcdOn.png",    "tcdOff.png", "ky7a.png",   "ky7b.png",     "ky8a.png",
-    "ky8b.png",     "sixL.png",   "sixR.png",   "KIV7000V2.png", "six3.png",
-    "six4.png",     "KIV8000.png", "1.png",     "2.png",        "3.png",
-    "4.png",        "5.png",      "6.png",      "7.png",        "8.png",
-    "9.png",        "10.png",     "KIV7000P.png", "KIV7000P1.png"};
+    "KIV7000B.png",  "1open.png", "1close.png",   "FR.png",       "FS.png",    "FA.png",
+    "six1.png",      "six2.png",  "four1.png",    "four2.png",    "tcdOn.png", "tcdOff.png",
+    "ky7a.png",      "ky7b.png",  "ky8a.png",     "ky8b.png",     "sixL.png",  "sixR.png",
+    "KIV7000V2.png", "six3.png",  "six4.png",     "KIV8000.png",  "1.png",     "2.png",
+    "3.png",         "4.png",     "5.png",        "6.png",        "7.png",     "8.png",
+    "9.png",         "10.png",    "KIV7000P.png", "KIV7000P1.png"};
 
 inline constexpr std::string_view kPathFolderName = "Path";
 

@@ -1,6 +1,8 @@
 #include "AcceptWorker.h"
 
 #include <netinet/in.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -57,6 +59,10 @@ void AcceptWorker::Run(int listener, const Place& place) {
       if (IsTransient(errno)) continue;
       break;
     }
+    // Commands are a few bytes each and some go twice, 100 ms apart: send
+    // them when written, not when the peer's last acknowledgement arrives.
+    const int noDelay = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     if (place(fd, ntohl(address.sin_addr.s_addr))) return;
     // Its role is still connected; a connected role is replaced only once the
     // watchdog has declared it silent.

@@ -1,5 +1,6 @@
 // The main tick and the commands of the main window, driven tick by tick.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,11 +56,30 @@ TEST_F(MainTick, ALiveTickPollsSamplesAndWarnsAfterSixteenTicks) {
   Tick(15);
   EXPECT_TRUE(prompts.shown.empty());
   Tick();
+  QCoreApplication::processEvents();  // the box comes once the tick has returned
   EXPECT_EQ(Texts(), "可燃气体泄漏，请检查！");
+  EXPECT_EQ(prompts.shown[0].title, "警告");
   EXPECT_EQ(liveDoc.m_voltage.size(), 16u);
   EXPECT_EQ(wire.FramesTo(Peer::Instrument).size(), 16u);
   EXPECT_EQ(wire.FramesTo(Peer::FlowModule).size(), 16u);
   EXPECT_EQ(frame->PaneText(1), "电压：0uv");
+}
+
+TEST_F(MainTick, TicksGoOnWhileAWarningIsOpenAndDoNotShowItTwice) {
+  link.alive = true;
+  readings.alarm[16] = 1;  // pressure sensor 1
+  Tick(16);
+  ASSERT_EQ(frame->m_alarmTicks[16], AlarmMonitor::kShowing);
+  Tick(50);  // the box is not closed yet: polling and sampling go on
+  EXPECT_EQ(wire.FramesTo(Peer::Instrument).size(), 66u);
+  EXPECT_EQ(liveDoc.m_voltage.size(), 66u);
+  EXPECT_EQ(frame->m_alarmTicks[16], AlarmMonitor::kShowing);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Texts(), "1号压力传感器故障，请检查！");
+  EXPECT_EQ(liveDoc.m_runLog.size(), 1u);
+  EXPECT_EQ(frame->m_alarmTicks[16], AlarmMonitor::kShowing + 1);
+  Tick();
+  EXPECT_EQ(frame->m_alarmTicks[16], AlarmMonitor::kShowing + 2);
 }
 
 TEST_F(MainTick, TheCrashSnapshotIsWrittenOnThe3001stLiveTick) {

@@ -34,7 +34,7 @@ TEST(FlowModelTest, AFlowApproachesItsSetpointCycleByCycle) {
   double squares = 0;
   constexpr int kReadings = 2000;
   for (int i = 0; i < kReadings; ++i) {
-    const double r = m.Reading(s, 0);
+    const double r = m.Reading(0);
     sum += r;
     squares += r * r;
   }
@@ -47,7 +47,7 @@ TEST(FlowModelTest, AFlowApproachesItsSetpointCycleByCycle) {
   s.flows[0] = {1, 100, 2, 0, 0, 0, false};  // FlowOff
   RunFor(m, s, 2.0);
   EXPECT_LT(m.Flow(0), 0.01);
-  for (int i = 0; i < 100; ++i) EXPECT_GE(m.Reading(s, 0), 0.0);
+  for (int i = 0; i < 100; ++i) EXPECT_GE(m.Reading(0), 0.0);
 }
 
 TEST(FlowModelTest, RangePurgeAndRelayedChannels) {

@@ -546,8 +546,8 @@ TEST_F(SimulatorTest, ConsoleShowsTheStatusAndChangesWhatThePollsCarry) {
 TEST_F(SimulatorTest, TimedCommandsRunAtTheirTimeAndAreLogged) {
   SimConfig config = Config();
   std::string error;
-  for (const char* spec : {"0.2:alarm=4", "0.3:drop=instrument"})
-    config.timedCommands.push_back(*ParseTimedCommand(spec, error));
+  for (const char* written : {"0.2:alarm=4", "0.3:drop=instrument"})
+    config.timedCommands.push_back(*ParseTimedCommand(written, error));
   std::mutex mutex;
   std::vector<std::string> log;
   config.log = [&](const std::string& line) {

@@ -80,7 +80,8 @@ void CrossingGaps(QPainter& p) {
     QRectF patch(QPointF(), gap);
     patch.moveCenter(c.at);
     p.fillRect(patch, c.behind);
-    const QPointF along = c.lowerRunsVertically ? QPointF(kCrossingGap, 0) : QPointF(0, kCrossingGap);
+    const QPointF along =
+        c.lowerRunsVertically ? QPointF(kCrossingGap, 0) : QPointF(0, kCrossingGap);
     StrokePipes(p, {QPolygonF({c.at - along, c.at + along})}, kPipe);
   }
 }
@@ -115,8 +116,9 @@ void FlowControllers(QPainter& p) {
       p.save();
       p.translate(kMfcBody[c].center());
       p.rotate(-90);
-      Text(p, QRectF(-kMfcBody[c].height() / 2, -kMfcBody[c].width() / 2, kMfcBody[c].height(),
-                     kMfcBody[c].width()),
+      Text(p,
+           QRectF(-kMfcBody[c].height() / 2, -kMfcBody[c].width() / 2, kMfcBody[c].height(),
+                  kMfcBody[c].width()),
            name, kSmallPx, Qt::AlignCenter, kInk, true);
       p.restore();
     }
@@ -140,8 +142,8 @@ void DetectorBlock(QPainter& p) {
   }
   Text(p, {kTcdBlock.left(), 103, kTcdBlock.width(), 14}, QStringLiteral("TCD"), kLabelPx,
        Qt::AlignCenter, kInk, true);
-  Text(p, {kTcdBlock.left(), 116, kTcdBlock.width(), 13}, names[0] + QStringLiteral(" / ") + names[1],
-       9, Qt::AlignCenter, kSoftInk);
+  Text(p, {kTcdBlock.left(), 116, kTcdBlock.width(), 13},
+       names[0] + QStringLiteral(" / ") + names[1], 9, Qt::AlignCenter, kSoftInk);
 }
 
 void SteamGenerator(QPainter& p) {

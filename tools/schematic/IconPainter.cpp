@@ -101,8 +101,8 @@ QImage ThreeWay(bool on) {
   p.setPen(QPen(kDeviceBorder, 1.8));
   p.setBrush(on ? QColor(196, 238, 206) : QColor(226, 228, 233));
   p.drawEllipse(QPointF(12.5, 12.5), 9, 9);
-  p.setPen(QPen(on ? kOpenGreen.darker(130) : kInk, 3.4, Qt::SolidLine, Qt::RoundCap,
-                Qt::RoundJoin));
+  p.setPen(
+      QPen(on ? kOpenGreen.darker(130) : kInk, 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   if (on) {
     p.drawPolyline(QPolygonF({{5, 12.5}, {12.5, 12.5}, {12.5, 5}}));
   } else {

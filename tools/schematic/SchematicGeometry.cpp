@@ -33,7 +33,7 @@ constexpr double kOutput7X = 402.5;
 constexpr double kOutput6X = 516.5;
 constexpr double kChannel3Y = 474.5;
 constexpr double kOutput6Y = 411.5;
-constexpr double kJoinX = 397.5;    // channel 3 joins channel 2's line here
+constexpr double kJoinX = 397.5;  // channel 3 joins channel 2's line here
 constexpr double kJoinLowY = 216.5;
 constexpr double kBypassX = 377.5;  // channel 3 rises left of six-port valve 0
 constexpr double kBypassTurnY = 440;
@@ -139,8 +139,8 @@ std::vector<QPolygonF> Reactive(int segment) {
     case 23:
       return {Line({{420, kChannel3Y}, {445, kChannel3Y}, {445, kOutput6Y}, {504, kOutput6Y}})};
     case 24:
-      return {Line(
-          {{kOutput6X, 399}, {kOutput6X, kInjectLoopY}, {487.5, kInjectLoopY}, {487.5, 292}})};
+      return {
+          Line({{kOutput6X, 399}, {kOutput6X, kInjectLoopY}, {487.5, kInjectLoopY}, {487.5, 292}})};
     case 25:
       return {Line({{531, lr0}, {kValve0VentX, lr0}, {kValve0VentX, kValve0VentY}})};
     case 26:

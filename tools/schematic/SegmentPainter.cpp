@@ -43,12 +43,13 @@ QImage PaintSegment(const SegmentShape& shape, QString& error) {
   const QRectF bounds = StrokeBounds(shape.lines);
   error.clear();
   if (bounds.left() < origin.x - kTolerance || bounds.top() < origin.y - kTolerance) {
-    error = QStringLiteral("P%1 reaches left of or above its place (%2, %3): pipes start at (%4, %5)")
-                .arg(shape.segment)
-                .arg(origin.x)
-                .arg(origin.y)
-                .arg(bounds.left())
-                .arg(bounds.top());
+    error =
+        QStringLiteral("P%1 reaches left of or above its place (%2, %3): pipes start at (%4, %5)")
+            .arg(shape.segment)
+            .arg(origin.x)
+            .arg(origin.y)
+            .arg(bounds.left())
+            .arg(bounds.top());
     return {};
   }
   const int width = qCeil(bounds.right() - origin.x);

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
-  if (!folder.mkpath(QString::fromUtf8(kPathFolderName.data(), static_cast<qsizetype>(kPathFolderName.size())))) {
+  if (!folder.mkpath(QString::fromUtf8(kPathFolderName.data(),
+                                       static_cast<qsizetype>(kPathFolderName.size())))) {
     std::fprintf(stderr, "kiv_schematic_gen: cannot create %s\n", argv[1]);
     return 1;
   }
@@ -42,10 +43,11 @@ int main(int argc, char** argv) {
   bool ok = true;
   const QImage background = schematic::PaintBackground();
   for (int slot = 0; slot < kImageSlotCount; ++slot) {
-    const QImage image =
-        kBackgroundSlots.count(slot) ? background : schematic::PaintIcon(slot);
+    const QImage image = kBackgroundSlots.count(slot) ? background : schematic::PaintIcon(slot);
     const std::string_view name = kImageFileNames[slot];
-    ok &= Save(image, folder.filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
+    ok &=
+        Save(image,
+             folder.filePath(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
   }
   for (const schematic::SegmentShape& shape : schematic::SegmentShapes()) {
     QString error;
