@@ -20,13 +20,17 @@ constexpr int kLastPressureSlot = 19;
 
 SlotAction ActionOf(int slot) {
   switch (slot) {
-    case 0: return {Safety::None, 0, nullptr, "电炉处热电偶故障，禁止电炉升温！"};
-    case 1: return {Safety::None, 0, nullptr, "TCD处热电偶故障，禁止TCD升温！"};
-    case 2: return {Safety::None, 0, nullptr, "仪器顶部处热电偶故障，禁止电炉升温！"};
+    case 0:
+      return {Safety::None, 0, nullptr, "电炉处热电偶故障，禁止电炉升温！"};
+    case 1:
+      return {Safety::None, 0, nullptr, "TCD处热电偶故障，禁止TCD升温！"};
+    case 2:
+      return {Safety::None, 0, nullptr, "仪器顶部处热电偶故障，禁止电炉升温！"};
     case 3:
       return {Safety::HeatStop, 0, "报警：热电偶未置于炉中，禁止电炉升温！",
               "热电偶未置于炉中，禁止电炉升温！"};
-    case 5: return {Safety::None, 0, "报警：可燃气体泄漏，请检查！", "可燃气体泄漏，请检查！"};
+    case 5:
+      return {Safety::None, 0, "报警：可燃气体泄漏，请检查！", "可燃气体泄漏，请检查！"};
     case 10:
       return {Safety::HeatStop, 0, "报警：电炉处热电偶故障，禁止电炉升温！",
               "电炉处热电偶故障，禁止电炉升温！"};
@@ -42,7 +46,8 @@ SlotAction ActionOf(int slot) {
     case 15:
       return {Safety::HeatStop, 0, "报警：仪器顶部处铂电阻故障，禁止电炉升温！",
               "仪器顶部处铂电阻故障，禁止电炉升温！"};
-    default: return {};
+    default:
+      return {};
   }
 }
 }  // namespace
@@ -52,9 +57,8 @@ QString RunLogTime(const LocalTime& t) {
                            t.month, t.day);
 }
 
-AlarmMonitor::AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc,
-                           CommandSender& commands, Prompts& prompts, const Clock& clock,
-                           WarningShower showWarning)
+AlarmMonitor::AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc, CommandSender& commands,
+                           Prompts& prompts, const Clock& clock, WarningShower showWarning)
     : m_readings(readings),
       m_doc(liveDoc),
       m_commands(commands),

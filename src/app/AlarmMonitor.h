@@ -28,14 +28,13 @@ QString RunLogTime(const LocalTime& t);
 
 class AlarmMonitor {
  public:
-  static constexpr std::int32_t kShowAt = 15;        // a count of 15 on a set slot acts
-  static constexpr std::int32_t kShowing = 16;       // held while the action runs
+  static constexpr std::int32_t kShowAt = 15;         // a count of 15 on a set slot acts
+  static constexpr std::int32_t kShowing = 16;        // held while the action runs
   static constexpr std::int32_t kRepeatAfter = 1500;  // counts above this act again
 
   // Shows a warning and calls whenClosed once it has been closed. Without
   // one, the warning is shown at once through the prompts.
-  using WarningShower =
-      std::function<void(const QString& text, std::function<void()> whenClosed)>;
+  using WarningShower = std::function<void(const QString& text, std::function<void()> whenClosed)>;
 
   AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc, CommandSender& commands,
                Prompts& prompts, const Clock& clock, WarningShower showWarning = {});

@@ -16,23 +16,23 @@
 
 #include "ApplicationLook.h"
 #include "CAboutDlg.h"
+#include "CCTDlg.h"
 #include "CChildFrame1.h"
+#include "CControlDlg1.h"
+#include "CExportDlg.h"
+#include "CGPCDlg.h"
+#include "CHeatDlg.h"
 #include "CKIVDoc.h"
 #include "CKIVOpenDoc.h"
-#include "CCTDlg.h"
-#include "CControlDlg1.h"
-#include "CGPCDlg.h"
-#include "CExportDlg.h"
-#include "CHeatDlg.h"
+#include "CKIVOpenView.h"
 #include "CKIVView.h"
 #include "CPasswordDlg.h"
 #include "CSetDlg.h"
 #include "CShowDlg.h"
-#include "CommandIds.h"
-#include "CommandSender.h"
-#include "CKIVOpenView.h"
 #include "CalibrationFit.h"
 #include "ChartZoom.h"
+#include "CommandIds.h"
+#include "CommandSender.h"
 #include "Concentration.h"
 #include "ConcentrationText.h"
 #include "CrashSnapshot.h"
@@ -50,18 +50,17 @@ namespace {
 // Commands whose work exists. The others stay visible but disabled until the
 // dialogs and features behind them are built.
 const std::set<int> kReadyCommands = {
-    cmd::kAbout,   cmd::kExit,    cmd::kClose,   cmd::kDatabase,    cmd::kStatusBar,
-    cmd::kToolbar, cmd::kZero,    cmd::kCutPeak, cmd::kDelete,      cmd::kRestore,
-    cmd::kRuler,   cmd::kFlip,    cmd::kDenoise, cmd::kStop,        cmd::kVoltage,
-    cmd::kConcPercent, cmd::kConcPpm, cmd::kHeating, cmd::kControl, cmd::kShow,
-    cmd::kSettings, cmd::kOpen, cmd::kSaveData, cmd::kZoomIn, cmd::kZoomOut,
-    cmd::kHZoomIn, cmd::kHZoomOut, cmd::kVZoomIn, cmd::kVZoomOut, cmd::kConcMgM3,
+    cmd::kAbout,       cmd::kExit,     cmd::kClose,    cmd::kDatabase, cmd::kStatusBar,
+    cmd::kToolbar,     cmd::kZero,     cmd::kCutPeak,  cmd::kDelete,   cmd::kRestore,
+    cmd::kRuler,       cmd::kFlip,     cmd::kDenoise,  cmd::kStop,     cmd::kVoltage,
+    cmd::kConcPercent, cmd::kConcPpm,  cmd::kHeating,  cmd::kControl,  cmd::kShow,
+    cmd::kSettings,    cmd::kOpen,     cmd::kSaveData, cmd::kZoomIn,   cmd::kZoomOut,
+    cmd::kHZoomIn,     cmd::kHZoomOut, cmd::kVZoomIn,  cmd::kVZoomOut, cmd::kConcMgM3,
     cmd::kGasPath,
 };
 
 const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
-const QString kOpenedSaveFilter =
-    QStringLiteral("数据文件(*.dat)|*.dat|浓度文本(*.txt)|*.txt||");
+const QString kOpenedSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|浓度文本(*.txt)|*.txt||");
 const QString kOpenFilter = kLiveSaveFilter;
 const QString kProposedName = QStringLiteral("data1");
 const QString kDefaultExtension = QStringLiteral("dat");
@@ -319,13 +318,16 @@ void CMainFrame::OnPageActivated(QMdiSubWindow* page) {
   // A deactivation (null) while the window loses focus keeps the menu.
   if (!page) return;
   auto* child = qobject_cast<CChildFrame*>(page);
+  m_shownPage = child;
   ShowMenu(child && child->PageIndex() == 0 ? MenuKind::LivePage : MenuKind::Main);
   setWindowTitle(page->windowTitle() + QStringLiteral(" - ") + QString::fromUtf8(kModelName));
 }
 
+// The page last activated: while a dialog has the focus the page area has no
+// active page of its own, yet the commands still act on the page shown.
 int CMainFrame::ActivePageIndex() const {
   auto* child = qobject_cast<CChildFrame*>(m_pages->activeSubWindow());
-  if (!child) child = qobject_cast<CChildFrame*>(m_pages->currentSubWindow());
+  if (!child) child = m_shownPage.data();
   return child ? child->PageIndex() : -1;
 }
 
@@ -354,15 +356,22 @@ bool CMainFrame::TimerActive(int id) const {
 
 void CMainFrame::OnTimer(int id) {
   switch (id) {
-    case kMainTimer: MainTick(); break;
-    case kDeleteTimer: RangeDeletionTick(); break;
-    case kSmoothTimer: RangeSmoothingTick(); break;
+    case kMainTimer:
+      MainTick();
+      break;
+    case kDeleteTimer:
+      RangeDeletionTick();
+      break;
+    case kSmoothTimer:
+      RangeSmoothingTick();
+      break;
     case kHeatingMonitorTimer:
       HeatingMonitorTick(m_docs.live, m_services.readings, m_heatTarget, *this, [] {
         if (CHeatDlg* dialog = CHeatDlg::OpenManualDialog()) dialog->StopProgram();
       });
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -447,19 +456,24 @@ bool CMainFrame::FlowOk(int channel) const {
 }
 
 bool CMainFrame::ConfirmStopAll() {
-  return ::ConfirmStopAll(m_docs.live, m_services.commands, m_services.pause,
-                          m_services.prompts, *this);
+  return ::ConfirmStopAll(m_docs.live, m_services.commands, m_services.pause, m_services.prompts,
+                          *this);
 }
 
 CKIVDoc* CMainFrame::ActiveDocument() const {
   switch (ActivePageIndex()) {
-    case kLivePage: return &m_docs.live;
-    case kOpenPage: return &m_docs.open;
-    default: return nullptr;
+    case kLivePage:
+      return &m_docs.live;
+    case kOpenPage:
+      return &m_docs.open;
+    default:
+      return nullptr;
   }
 }
 
-CKIVView* CMainFrame::LiveChart() const { return m_livePage ? m_livePage->ChartView() : nullptr; }
+CKIVView* CMainFrame::LiveChart() const {
+  return m_livePage ? m_livePage->ChartView() : nullptr;
+}
 
 CKIVView* CMainFrame::ActiveChart() const {
   if (ActivePageIndex() == kLivePage) return LiveChart();
@@ -475,7 +489,9 @@ void CMainFrame::OnCommand(int id) {
   if (!m_actions.count(id) || !m_actions[id]->isEnabled()) return;
   CKIVDoc* doc = ActiveDocument();
   switch (id) {
-    case cmd::kZero: Zero(); break;
+    case cmd::kZero:
+      Zero();
+      break;
     case cmd::kCutPeak:
       if (doc && doc->m_deleteMode == 0 && doc->m_denoiseMode == 0) {
         doc->m_peakMode = 1;
@@ -511,24 +527,54 @@ void CMainFrame::OnCommand(int id) {
         StartTimer(kSmoothTimer, kRangeTimerMs);
       }
       break;
-    case cmd::kStop: ConfirmStopAll(); break;
-    case cmd::kOpen: OpenDataFile(); break;
-    case cmd::kSaveData: SaveData(); break;
-    case cmd::kZoomIn: Zoom(true, ZoomAxis::Both); break;
-    case cmd::kZoomOut: Zoom(false, ZoomAxis::Both); break;
-    case cmd::kHZoomIn: Zoom(true, ZoomAxis::Time); break;
-    case cmd::kHZoomOut: Zoom(false, ZoomAxis::Time); break;
-    case cmd::kVZoomIn: Zoom(true, ZoomAxis::Signal); break;
-    case cmd::kVZoomOut: Zoom(false, ZoomAxis::Signal); break;
-    case cmd::kHeating: OpenHeating(); break;
-    case cmd::kGasPath: OpenGasPath(); break;
-    case cmd::kControl: OpenModeless<CControlDlg1>(m_docs.live, m_services.commands); break;
-    case cmd::kShow: OpenModeless<CShowDlg>(m_services.readings); break;
-    case cmd::kSettings: OpenSettings(); break;
+    case cmd::kStop:
+      ConfirmStopAll();
+      break;
+    case cmd::kOpen:
+      OpenDataFile();
+      break;
+    case cmd::kSaveData:
+      SaveData();
+      break;
+    case cmd::kZoomIn:
+      Zoom(true, ZoomAxis::Both);
+      break;
+    case cmd::kZoomOut:
+      Zoom(false, ZoomAxis::Both);
+      break;
+    case cmd::kHZoomIn:
+      Zoom(true, ZoomAxis::Time);
+      break;
+    case cmd::kHZoomOut:
+      Zoom(false, ZoomAxis::Time);
+      break;
+    case cmd::kVZoomIn:
+      Zoom(true, ZoomAxis::Signal);
+      break;
+    case cmd::kVZoomOut:
+      Zoom(false, ZoomAxis::Signal);
+      break;
+    case cmd::kHeating:
+      OpenHeating();
+      break;
+    case cmd::kGasPath:
+      OpenGasPath();
+      break;
+    case cmd::kControl:
+      OpenModeless<CControlDlg1>(m_docs.live, m_services.commands);
+      break;
+    case cmd::kShow:
+      OpenModeless<CShowDlg>(m_services.readings);
+      break;
+    case cmd::kSettings:
+      OpenSettings();
+      break;
     case cmd::kVoltage:
     case cmd::kConcPercent:
     case cmd::kConcPpm:
-    case cmd::kConcMgM3: OnProcessing(id); break;
+    case cmd::kConcMgM3:
+      OnProcessing(id);
+      break;
     case cmd::kAbout: {
       auto* about = new CAboutDlg(this);
       about->setAttribute(Qt::WA_DeleteOnClose);
@@ -565,7 +611,9 @@ void CMainFrame::SaveData() {
   if (path.isEmpty()) return;
   bool written = true;
   switch (FileKindOf(path)) {
-    case FileKind::Data: written = SaveSeries(doc, path); break;
+    case FileKind::Data:
+      written = SaveSeries(doc, path);
+      break;
     case FileKind::Calibration:
       if (page == kLivePage) written = SaveCalibration(doc, path);
       break;
@@ -573,7 +621,8 @@ void CMainFrame::SaveData() {
       written = page == kLivePage ? WriteTwoTemperatureText(doc, path)
                                   : WriteConcentrationText(doc, m_docs.live.m_molarMass, path);
       break;
-    default: break;
+    default:
+      break;
   }
   // A lab user must know when a curve did not reach the disk.
   if (!written) m_services.prompts.Notice(QStringLiteral("数据保存失败！"));
@@ -622,8 +671,8 @@ void CMainFrame::ShowOpenedPage() {
 
 // The value dialog, modal; chart is the chart it scales (modes 2 to 5).
 void CMainFrame::AskValue(int mode, CKIVView* chart) {
-  CExportDlg dialog(mode, 0,
-                    {m_docs.live, m_docs.compare, m_services.prompts, chart, LiveChart()}, this);
+  CExportDlg dialog(mode, 0, {m_docs.live, m_docs.compare, m_services.prompts, chart, LiveChart()},
+                    this);
   dialog.exec();
 }
 
@@ -650,8 +699,8 @@ void CMainFrame::OpenHeating() {
       return;
     }
   }
-  OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands,
-                         m_services.pause, m_services.prompts, static_cast<FrameHooks&>(*this));
+  OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands, m_services.pause,
+                         m_services.prompts, static_cast<FrameHooks&>(*this));
 }
 
 // A new panel each time. Its furnace box opens a heating dialog of its own

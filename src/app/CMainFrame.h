@@ -7,6 +7,7 @@
 // that the application object owns and outlives it.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -59,10 +60,7 @@ struct FrameDocuments {
   CCompareDoc& compare;
 };
 
-class CMainFrame : public QMainWindow,
-                   public CaptionTarget,
-                   public FrameHooks,
-                   public StatusPanes {
+class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, public StatusPanes {
   Q_OBJECT
  public:
   static constexpr int kMainTimer = 2002;
@@ -105,7 +103,6 @@ class CMainFrame : public QMainWindow,
   // Runs once closing has been agreed, before the links close (the settings
   // file is written there).
   void SetOnClosing(std::function<void()> onClosing) { m_onClosing = std::move(onClosing); }
-
 
   // Runs the command of a menu item or toolbar button, as a click would.
   void OnCommand(int id);
@@ -182,6 +179,7 @@ class CMainFrame : public QMainWindow,
   QMdiArea* m_pages = nullptr;
   CChildFrame1* m_livePage = nullptr;
   CChildFrame* m_openPage = nullptr;
+  QPointer<CChildFrame> m_shownPage;
   CKIVOpenView* m_openView = nullptr;
   int m_look = 0;
   bool m_linksClosed = false;

@@ -1,9 +1,9 @@
 #include "MessageBoxPrompts.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace {
@@ -61,8 +61,10 @@ PromptAnswer MessageBoxPrompts::Message(const QString& title, const QString& tex
   QMessageBox box(IconOf(icon), title, text, ButtonsOf(buttons), m_parent);
   // The program speaks Chinese whatever the system's language.
   const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-      {QMessageBox::Ok, "确定"}, {QMessageBox::Cancel, "取消"},
-      {QMessageBox::Yes, "是"},  {QMessageBox::No, "否"}};
+      {QMessageBox::Ok, "确定"},
+      {QMessageBox::Cancel, "取消"},
+      {QMessageBox::Yes, "是"},
+      {QMessageBox::No, "否"}};
   for (const auto& [button, caption] : captions)
     if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
   return AnswerOf(box.exec());

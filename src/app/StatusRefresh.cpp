@@ -32,8 +32,8 @@ void StatusRefresh::RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity
     panes.SetPaneText(kBedPane, QStringLiteral("床层温度：热电偶故障"));
   } else {
     SmoothSignal(m_readings);
-    const std::int32_t signal = Clamped(
-        (static_cast<std::int64_t>(m_readings.signalMean.load()) - zeroOffset) * polarity);
+    const std::int32_t signal =
+        Clamped((static_cast<std::int64_t>(m_readings.signalMean.load()) - zeroOffset) * polarity);
     const float bed = m_readings.bedTemp.load();
     m_doc.m_voltage.push_back(signal);
     m_doc.m_temperature.push_back(bed);

@@ -33,8 +33,7 @@ bool ConfirmStopAll(CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts
   };
   for (const Activity& activity : activities) {
     if (activity.on == 0) continue;
-    if (prompts.Message(kNoticeTitle, QString::fromUtf8(activity.question),
-                        PromptIcon::Information,
+    if (prompts.Message(kNoticeTitle, QString::fromUtf8(activity.question), PromptIcon::Information,
                         PromptButtons::OkCancel) != PromptAnswer::Ok)
       return false;
     activity.on = 0;

@@ -6,7 +6,7 @@
 #include "LiveReadings.h"
 
 namespace {
-constexpr int kRelativeFrom = 31;          // ml/min
+constexpr int kRelativeFrom = 31;  // ml/min
 constexpr double kRelativeTolerance = 0.05;
 constexpr double kAbsoluteTolerance = 1.5;  // ml/min
 }  // namespace

@@ -23,7 +23,7 @@ void FurnacePositioner::Enter(State movement) {
 }
 
 FurnacePositioner::State FurnacePositioner::PositionFurnace(int target, CKIVDoc& doc,
-                                                             CommandSender& commands) {
+                                                            CommandSender& commands) {
   if (m_state == kDone) return m_state;
   if (m_state == kDecide) {
     const State next = Decide(target, doc.m_furnaceForward == 1, doc.m_furnaceUp == 1);
@@ -36,11 +36,20 @@ FurnacePositioner::State FurnacePositioner::PositionFurnace(int target, CKIVDoc&
   }
   if (m_ticks == 0) {
     switch (m_state) {
-      case kRaising: commands.FurnaceUp(); break;
-      case kLowering: commands.FurnaceDown(); break;
-      case kMovingForward: commands.FurnaceForward(); break;
-      case kMovingBack: commands.FurnaceBack(); break;
-      default: break;
+      case kRaising:
+        commands.FurnaceUp();
+        break;
+      case kLowering:
+        commands.FurnaceDown();
+        break;
+      case kMovingForward:
+        commands.FurnaceForward();
+        break;
+      case kMovingBack:
+        commands.FurnaceBack();
+        break;
+      default:
+        break;
     }
   }
   if (m_ticks > m_duration) {

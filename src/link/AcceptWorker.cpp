@@ -1,7 +1,6 @@
 #include "AcceptWorker.h"
 
 #include <netinet/in.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -72,8 +72,7 @@ TEST_F(Alarms, TicksArrivingWhileTheWarningIsOpenDoNotShowItAgain) {
       return PromptAnswer::Ok;
     }
     QString OpenFileName(const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&,
-                         const QString&) override {
+    QString SaveFileName(const QString&, const QString&, const QString&, const QString&) override {
       return {};
     }
     int shown = 0;
@@ -102,19 +101,31 @@ TEST_F(Alarms, SafetyActionsSendTheirFramesAndLogTheirLines) {
   };
   const std::vector<Case> cases = {
       {0, {}, "", "电炉处热电偶故障，禁止电炉升温！"},
-      {3, {kHeatStop, kHeatStop}, "报警：热电偶未置于炉中，禁止电炉升温！",
+      {3,
+       {kHeatStop, kHeatStop},
+       "报警：热电偶未置于炉中，禁止电炉升温！",
        "热电偶未置于炉中，禁止电炉升温！"},
       {4, {}, "", ""},
-      {10, {kHeatStop, kHeatStop}, "报警：电炉处热电偶故障，禁止电炉升温！",
+      {10,
+       {kHeatStop, kHeatStop},
+       "报警：电炉处热电偶故障，禁止电炉升温！",
        "电炉处热电偶故障，禁止电炉升温！"},
-      {11, {{0x41, 0, 0, 0x31, 0xFF, 0xFC}}, "报警：TCD恒温处热电偶故障，禁止升温！",
+      {11,
+       {{0x41, 0, 0, 0x31, 0xFF, 0xFC}},
+       "报警：TCD恒温处热电偶故障，禁止升温！",
        "TCD恒温处热电偶故障，禁止升温！"},
-      {12, {{0x42, 0, 0, 0x31, 0xFF, 0xFC}}, "报警：六通阀恒温处热电偶故障，禁止升温！",
+      {12,
+       {{0x42, 0, 0, 0x31, 0xFF, 0xFC}},
+       "报警：六通阀恒温处热电偶故障，禁止升温！",
        "六通阀恒温处热电偶故障，禁止升温！"},
-      {13, {{0x43, 0, 0, 0x31, 0xFF, 0xFC}}, "报警：蒸汽发生器恒温处热电偶故障，禁止升温！",
+      {13,
+       {{0x43, 0, 0, 0x31, 0xFF, 0xFC}},
+       "报警：蒸汽发生器恒温处热电偶故障，禁止升温！",
        "蒸汽发生器恒温处热电偶故障，禁止升温！"},
       {14, {}, "", ""},
-      {15, {kHeatStop, kHeatStop}, "报警：仪器顶部处铂电阻故障，禁止电炉升温！",
+      {15,
+       {kHeatStop, kHeatStop},
+       "报警：仪器顶部处铂电阻故障，禁止电炉升温！",
        "仪器顶部处铂电阻故障，禁止电炉升温！"},
       {18, {}, "报警：3号压力传感器故障，请检查！", "3号压力传感器故障，请检查！"},
       {26, {}, "", ""},
@@ -133,7 +144,6 @@ TEST_F(Alarms, SafetyActionsSendTheirFramesAndLogTheirLines) {
     if (!c.log.isEmpty() && !doc.m_runLog.empty())
       EXPECT_TRUE(doc.m_runLog[0].startsWith(c.log + " "));
     EXPECT_EQ(prompts.shown.size(), c.warning.isEmpty() ? 0u : 1u);
-    if (!c.warning.isEmpty() && !prompts.shown.empty())
-      EXPECT_EQ(prompts.shown[0].text, c.warning);
+    if (!c.warning.isEmpty() && !prompts.shown.empty()) EXPECT_EQ(prompts.shown[0].text, c.warning);
   }
 }

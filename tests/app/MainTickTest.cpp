@@ -100,9 +100,9 @@ TEST_F(MainTick, DeleteThenRestoreGivesTheCurvesBackAndASecondRestoreDoesNothing
   liveDoc.m_cutEnd = 20;
   frame->OnTimer(CMainFrame::kDeleteTimer);
   EXPECT_EQ(liveDoc.m_voltage.size(), 40u);
-  EXPECT_EQ(liveDoc.m_cutEnd, 0);  // the chart's selection is cleared
+  EXPECT_EQ(liveDoc.m_cutEnd, 0);                             // the chart's selection is cleared
   EXPECT_TRUE(frame->TimerActive(CMainFrame::kDeleteTimer));  // the mode stays on
-  liveDoc.m_deleteMode = 0;  // a right click on the chart ends it
+  liveDoc.m_deleteMode = 0;                                   // a right click on the chart ends it
   frame->OnTimer(CMainFrame::kDeleteTimer);
   EXPECT_FALSE(frame->TimerActive(CMainFrame::kDeleteTimer));
 
@@ -121,8 +121,9 @@ TEST_F(MainTick, SmoothingStraightensAValidRangeAndRefusesAnEmptyOne) {
   liveDoc.m_cutStart = 14;  // ordered by the validation
   liveDoc.m_cutEnd = 10;
   frame->OnTimer(CMainFrame::kSmoothTimer);
-  EXPECT_EQ(std::vector<std::int32_t>(liveDoc.m_voltage.begin() + 10, liveDoc.m_voltage.begin() + 15),
-            (std::vector<std::int32_t>{100, 150, 200, 250, 300}));
+  EXPECT_EQ(
+      std::vector<std::int32_t>(liveDoc.m_voltage.begin() + 10, liveDoc.m_voltage.begin() + 15),
+      (std::vector<std::int32_t>{100, 150, 200, 250, 300}));
   liveDoc.m_cutStart = 7;
   liveDoc.m_cutEnd = 7;
   frame->OnTimer(CMainFrame::kSmoothTimer);
@@ -224,4 +225,19 @@ TEST_F(MainTick, ASaveThatFailsIsReported) {
   prompts.files = {dir.filePath("no/such/folder/run.dat")};
   frame->OnCommand(cmd::kSaveData);
   EXPECT_EQ(Texts(), "数据保存失败！");
+}
+
+TEST_F(MainTick, ZoomCommandsStepTheActiveChart) {
+  CKIVView* chart = frame->LiveChart();
+  const float signal = chart->SignalStep();
+  const float time = chart->TimeStep();
+  frame->OnCommand(cmd::kVZoomIn);
+  EXPECT_LT(chart->SignalStep(), signal);
+  EXPECT_FLOAT_EQ(chart->TimeStep(), time);
+  frame->OnCommand(cmd::kHZoomIn);
+  EXPECT_LT(chart->TimeStep(), time);
+  frame->OnCommand(cmd::kZoomOut);
+  frame->OnCommand(cmd::kZoomOut);
+  EXPECT_GT(chart->SignalStep(), signal);
+  EXPECT_GT(chart->TimeStep(), time);
 }

@@ -40,9 +40,9 @@ TEST_F(StopAll, AsksInOrderAndStopsEachActivityOnOk) {
   EXPECT_TRUE(Confirm());
   // Stopping the run switches everything off, the heating program included,
   // so heating is not asked about again.
-  EXPECT_EQ(Questions(), QStringList({"自定义实验将停止！", "TCD升温将停止！",
-                                      "蒸汽发生器升温将停止！", "管路升温将停止！",
-                                      "低温控制将停止！"}));
+  EXPECT_EQ(Questions(),
+            QStringList({"自定义实验将停止！", "TCD升温将停止！", "蒸汽发生器升温将停止！",
+                         "管路升温将停止！", "低温控制将停止！"}));
   EXPECT_EQ(doc.m_programRunning, 0);
   for (const auto& box : prompts.shown) {
     EXPECT_EQ(box.title, "提示");

@@ -29,8 +29,8 @@ TEST(FurnacePositioner, FromRestToWorkingPositionLowersMovesForwardAndRaises) {
     last = now;
   }
   EXPECT_EQ(sentOn, (std::map<int, std::uint8_t>{{2, 0x20}, {32, 0x30}, {49, 0x10}}));
-  EXPECT_EQ(changedOn, (std::map<int, std::pair<int, int>>{
-                           {30, {0, 0}}, {47, {0, 1}}, {77, {1, 1}}}));
+  EXPECT_EQ(changedOn,
+            (std::map<int, std::pair<int, int>>{{30, {0, 0}}, {47, {0, 1}}, {77, {1, 1}}}));
   EXPECT_EQ(doneOn, 78);
 }
 
