@@ -655,6 +655,7 @@ void CMainFrame::OpenDataFile() {
 
 void CMainFrame::ShowOpenedPage() {
   if (!m_openPage) {
+    m_docs.open.OnNewDocument();
     m_openPage = new CChildFrame(kOpenPage);
     m_openView = new CKIVOpenView(m_docs.open);
     m_openView->SetLiveView(LiveChart());

@@ -71,12 +71,13 @@ PromptAnswer MessageBoxPrompts::Message(const QString& title, const QString& tex
 }
 
 QString MessageBoxPrompts::OpenFileName(const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileName(m_parent, QString(), folder, QtFilterOf(filter));
+  return QFileDialog::getOpenFileName(m_parent, QStringLiteral("打开"), folder, QtFilterOf(filter));
 }
 
 QString MessageBoxPrompts::SaveFileName(const QString& folder, const QString& proposedName,
                                         const QString& defaultExtension, const QString& filter) {
-  QFileDialog dialog(m_parent, QString(), QDir(folder).filePath(proposedName), QtFilterOf(filter));
+  QFileDialog dialog(m_parent, QStringLiteral("另存为"), QDir(folder).filePath(proposedName),
+                     QtFilterOf(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultExtension);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
