@@ -126,7 +126,7 @@ class CKIVDoc {
   std::int32_t m_overshoot = 1;                              // 1..10
   std::int32_t m_bridgeVoltage = 0;                          // V
   std::array<std::int32_t, kGasChannelCount> m_flowRange{};  // ml/min full scale
-  SettingsReserved m_settingsReserved;  // kept for the settings file only
+  SettingsReserved m_settingsReserved;                       // kept for the settings file only
 
   // Gas-path configuration of the instrument.
   std::int32_t m_outputCount = kOutputCount;

@@ -9,8 +9,8 @@
 #include <QWidget>
 
 inline void Press(QWidget& w, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
-  QMouseEvent e(QEvent::MouseButtonPress, QPointF(pos), w.mapToGlobal(QPointF(pos)), button,
-                button, Qt::NoModifier);
+  QMouseEvent e(QEvent::MouseButtonPress, QPointF(pos), w.mapToGlobal(QPointF(pos)), button, button,
+                Qt::NoModifier);
   QApplication::sendEvent(&w, &e);
 }
 
