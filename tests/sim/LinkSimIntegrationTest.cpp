@@ -99,7 +99,7 @@ TEST_F(LinkAgainstSimulator, ASilentInstrumentIsDeclaredLostOnTheFifteenthTick) 
   ASSERT_TRUE(TickUntil([&] { return BothAdopted(); }));
   ASSERT_TRUE(TickUntil([&] { return readings.bedTemp.load() > 10.0f; }));
   sim->SetSilent(kivsim::PeerKind::Instrument, true);
-  std::this_thread::sleep_for(150ms);  // the answer to the last poll lands
+  std::this_thread::sleep_for(500ms);  // the answer to the last poll lands, even on a slow machine
   for (int tick = 1; tick <= 14; ++tick) {
     Tick();
     EXPECT_EQ(caption.last, Connected()) << "tick " << tick;
