@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AcceptWorker.h"
@@ -27,6 +29,9 @@ constexpr std::uint8_t kLastRelayedLetter = 'w';
 // A relayed station's bytes are passed on in reads of at most this size.
 constexpr std::size_t kRelayChunk = 12;
 constexpr std::size_t kDiscardChunk = 256;
+// How long closing waits for the instrument and the flow module to close their
+// side after the goodbye.
+constexpr std::chrono::milliseconds kGoodbyeGrace{200};
 
 std::size_t Index(Role role) {
   return static_cast<std::size_t>(role);
@@ -209,9 +214,18 @@ bool Link::Impl::InUse(int fd) const {
   return read || flowSendingTo.load() == fd || relaySendingTo.load() == fd;
 }
 
+// After the goodbye the sending side ends first, and the peers get a moment to
+// close theirs: closing over input still arriving would reset the connection,
+// and a peer may then lose the goodbye.
 void Link::Impl::CloseAll() {
   sender.LinkBye(Peer::Instrument);
   sender.LinkBye(Peer::FlowModule);
+  for (Role role : {Role::Instrument, Role::FlowModule}) EndSending(sockets[Index(role)].load());
+  const auto until = std::chrono::steady_clock::now() + kGoodbyeGrace;
+  while (std::chrono::steady_clock::now() < until &&
+         !(receivers[Index(Role::Instrument)].Finished() &&
+           receivers[Index(Role::FlowModule)].Finished()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   instrumentPort.worker.Stop();
   flowPort.worker.Stop();
   instrumentPort.listener.Reset();

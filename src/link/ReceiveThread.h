@@ -29,6 +29,8 @@ class ReceiveThread {
   void Join();
   // Joins the current run if it has returned; never waits for a running one.
   void JoinIfFinished();
+  // Whether the current run has returned (true when there is none).
+  bool Finished() const { return m_fd == kNoSocket || m_finished.load(); }
   // The socket of the run not yet joined, or kNoSocket.
   int Fd() const { return m_fd; }
 

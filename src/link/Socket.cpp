@@ -77,3 +77,7 @@ void ShutdownBoth(int fd) {
 void CloseFd(int fd) {
   ::close(fd);
 }
+
+void EndSending(int fd) {
+  if (fd >= 0) ::shutdown(fd, SHUT_WR);
+}

@@ -49,3 +49,5 @@ void SendNoWait(int fd, std::span<const std::uint8_t> bytes);
 // Ends both directions, waking any thread blocked reading fd; fd stays open.
 void ShutdownBoth(int fd);
 void CloseFd(int fd);
+// Sends FIN after what was written, leaving the socket open for reading.
+void EndSending(int fd);

@@ -119,6 +119,6 @@ TEST_F(LinkAgainstSimulator, ClosingTheLinksSaysGoodbyeToInstrumentAndFlowModule
     return sim->Stats(kivsim::PeerKind::Instrument).byes == 1 &&
            sim->Stats(kivsim::PeerKind::FlowModule).byes == 1;
   };
-  for (int i = 0; i < 200 && !byes(); ++i) std::this_thread::sleep_for(10ms);
+  for (int i = 0; i < 500 && !byes(); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(byes());
 }

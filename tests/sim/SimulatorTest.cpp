@@ -560,6 +560,12 @@ TEST_F(SimulatorTest, TimedCommandsRunAtTheirTimeAndAreLogged) {
   ASSERT_TRUE(c);
   EXPECT_TRUE(c->ClosedByPeer());
   EXPECT_EQ(sim.ActiveAlarms(), Bytes{4});
+  // The drop is logged just after the connection closes.
+  auto logged = [&] {
+    std::lock_guard lock(mutex);
+    return log.size();
+  };
+  for (int i = 0; i < 200 && logged() < 2; ++i) std::this_thread::sleep_for(10ms);
   std::lock_guard lock(mutex);
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0], "at 0.2 s: alarm 4: alarm 4 raised");
