@@ -759,7 +759,10 @@ QString CMainFrame::PaneText(int pane) const {
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
-  if (pane >= 0 && pane < kPaneCount) m_panes[pane]->setText(text);
+  if (pane < 0 || pane >= kPaneCount) return;
+  m_panes[pane]->setText(text);
+  // A long gas label does not fit the pane's fixed width; the tip shows it whole.
+  m_panes[pane]->setToolTip(text);
 }
 
 QAction* CMainFrame::Action(int id) const {
