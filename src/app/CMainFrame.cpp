@@ -34,7 +34,6 @@
 #include "CommandIds.h"
 #include "CommandSender.h"
 #include "Concentration.h"
-#include "ConcentrationText.h"
 #include "CrashSnapshot.h"
 #include "FlowCheck.h"
 #include "HeatingMonitor.h"
@@ -74,13 +73,13 @@ struct MenuItem {
   const char* text;
 };
 
-struct MenuSpec {
+struct MenuLayout {
   const char* title;
   std::vector<MenuItem> items;
 };
 
-const std::vector<MenuSpec>& LivePageMenus() {
-  static const std::vector<MenuSpec> menus = {
+const std::vector<MenuLayout>& LivePageMenus() {
+  static const std::vector<MenuLayout> menus = {
       {"文件(&F)",
        {{cmd::kOpen, "打开(&O)..."},
         {cmd::kSaveData, "保存(&S)"},
@@ -180,7 +179,7 @@ QAction* CMainFrame::AddAction(int id, const QString& text) {
 }
 
 void CMainFrame::CreateActions() {
-  for (const MenuSpec& menu : LivePageMenus())
+  for (const MenuLayout& menu : LivePageMenus())
     for (const MenuItem& item : menu.items)
       if (item.id != cmd::kSeparator && !m_actions.count(item.id))
         AddAction(item.id, QString::fromUtf8(item.text));
@@ -202,9 +201,9 @@ void CMainFrame::CreateActions() {
 
 void CMainFrame::CreateMenus() {
   for (size_t i = 0; i < LivePageMenus().size(); ++i) {
-    const MenuSpec& spec = LivePageMenus()[i];
-    m_liveMenus[i] = new QMenu(QString::fromUtf8(spec.title), this);
-    for (const MenuItem& item : spec.items) {
+    const MenuLayout& layout = LivePageMenus()[i];
+    m_liveMenus[i] = new QMenu(QString::fromUtf8(layout.title), this);
+    for (const MenuItem& item : layout.items) {
       if (item.id == cmd::kSeparator)
         m_liveMenus[i]->addSeparator();
       else
@@ -700,6 +699,10 @@ void CMainFrame::OpenHeating() {
       return;
     }
   }
+  NewHeatingDialog();
+}
+
+void CMainFrame::NewHeatingDialog() {
   OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands, m_services.pause,
                          m_services.prompts, static_cast<FrameHooks&>(*this));
 }
@@ -709,10 +712,7 @@ void CMainFrame::OpenHeating() {
 void CMainFrame::OpenGasPath() {
   auto* panel = new CGPCDlg(CGPCDlg::kManualMode, m_docs.live, m_services.readings,
                             m_services.commands, m_services.pause, m_services.prompts, this);
-  panel->openHeatingDialog = [this] {
-    OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands,
-                           m_services.pause, m_services.prompts, static_cast<FrameHooks&>(*this));
-  };
+  panel->openHeatingDialog = [this] { NewHeatingDialog(); };
   panel->openZoneDialog = [this](int zone, int panelMode) {
     OpenModeless<CCTDlg>(zone, panelMode, m_docs.live, m_services.commands, m_services.prompts);
   };

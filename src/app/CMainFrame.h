@@ -156,6 +156,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void ShowWarningLater(const QString& text, std::function<void()> whenClosed);
   void OnProcessing(int id);
   void OpenHeating();
+  void NewHeatingDialog();
   void Zoom(bool in, ZoomAxis axis);
   void SaveData();
   void AskValue(int mode, CKIVView* chart);

@@ -24,6 +24,22 @@ bool WriteUtf16Text(const QString& text, const QString& path) {
   return writer.WriteToFile(path);
 }
 
+constexpr double kMolarVolume = 22.4;  // l/mol
+
+QString ConcentrationHeader(const CKIVDoc& doc) {
+  const QString time = QStringLiteral("时间(s)") + kTimeGap;
+  switch (doc.m_concUnit) {
+    case 1:
+      return time + doc.m_concScaleLabel + QStringLiteral("浓度(%)") + kLineEnd;
+    case 2:
+      return time + doc.m_concScaleLabel2 + QStringLiteral("浓度(ppm)") + kLineEnd;
+    case 3:
+      return time + doc.m_concScaleLabel2 + QStringLiteral("浓度(mg/m3)") + kLineEnd;
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 QString FormatFixed(double value, int decimals) {
@@ -44,6 +60,18 @@ bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path) {
     const QString temperature = FormatFixed(doc.m_temperature[static_cast<std::size_t>(i)], 1);
     text += FormatFixed(i * kSampleSeconds, 1) + kTimeGap + temperature + kTemperatureGap +
             temperature + kLineEnd;
+  }
+  return WriteUtf16Text(text, path);
+}
+
+bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, const QString& path) {
+  QString text = ConcentrationHeader(doc);
+  if (!text.isEmpty()) {
+    const double factor =
+        doc.m_concUnit == 3 ? doc.m_concScale * molarMass / kMolarVolume : doc.m_concScale;
+    for (size_t i = 0; i < doc.m_concentration.size(); ++i)
+      text += FormatFixed(i * kSampleSeconds, 1) + kTimeGap +
+              FormatFixed(doc.m_concentration[i] * factor, 2) + kLineEnd;
   }
   return WriteUtf16Text(text, path);
 }

@@ -21,3 +21,9 @@ QString FormatFixed(double value, int decimals);
 // that other programs read. Only whole samples are written. False when the
 // file cannot be created or written.
 bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path);
+
+// The concentration text of an opened data file: time and the concentration
+// curve in the unit the page shows. molarMass is the live document's (g/mol),
+// used for mg/m3. Shown as voltage (unit 0) the file holds only its byte-order
+// mark. False when the file cannot be created or written.
+bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, const QString& path);

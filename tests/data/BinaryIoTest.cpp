@@ -7,13 +7,10 @@
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "FileBytes.h"
 #include "QStringPrinter.h"
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-  return QByteArray::fromHex(hex);
-}
 
 TEST(BinaryIoTest, WriterLaysOutLittleEndianValuesAndCountedStrings) {
   BinaryWriter writer;

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>
@@ -11,21 +12,6 @@
 #include "QStringPrinter.h"
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-  return QByteArray::fromHex(hex);
-}
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void PutFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // A document whose every settings field differs from its default.
 void FillSettings(CKIVDoc& doc) {

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "TextExports.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,6 @@
 #include "QStringPrinter.h"
 
 namespace {
-
-QByteArray FileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Each UTF-16 unit as its low byte, then its high byte.
 QByteArray Utf16Le(const char16_t* text) {
