@@ -144,7 +144,7 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
                [this](const QString& text, std::function<void()> whenClosed) {
                  ShowWarningLater(text, std::move(whenClosed));
                }),
-      m_status(services.readings, documents.live) {
+      m_status(services.readings, m_sampled, documents.live) {
   m_pages = new QMdiArea(this);
   m_pages->setViewMode(QMdiArea::TabbedView);
   m_pages->setTabsClosable(false);
@@ -434,7 +434,7 @@ void CMainFrame::ShowWarningLater(const QString& text, std::function<void()> whe
 }
 
 void CMainFrame::Zero() {
-  m_zeroOffset = m_services.readings.signalMean.load();
+  m_zeroOffset = m_sampled.signalMean;
   m_docs.live.m_zeroRequest = 1;
   if (CKIVView* chart = LiveChart()) chart->LayoutChart();
 }
@@ -451,7 +451,7 @@ void CMainFrame::ResetRunCounters() {
 }
 
 bool CMainFrame::FlowOk(int channel) const {
-  return ::FlowOk(m_docs.live, m_services.readings, channel);
+  return ::FlowOk(m_docs.live, m_sampled, channel);
 }
 
 bool CMainFrame::ConfirmStopAll() {

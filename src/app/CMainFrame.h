@@ -19,6 +19,7 @@
 #include "FrameHooks.h"
 #include "FurnacePositioner.h"
 #include "LiveReadings.h"
+#include "SampledReadings.h"
 #include "StatusRefresh.h"
 
 class CChildFrame;
@@ -122,6 +123,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   CKIVView* ActiveChart() const;
   CKIVView* LiveChart() const;
   int CurrentLook() const { return m_look; }
+  const SampledReadings& Sampled() const { return m_sampled; }
 
   // State that the timer work keeps between ticks.
   std::int32_t m_zeroOffset = 0;
@@ -185,6 +187,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   int m_look = 0;
   bool m_linksClosed = false;
   AlarmMonitor m_alarms;
+  SampledReadings m_sampled;
   StatusRefresh m_status;
   FurnacePositioner m_furnace;
   std::function<void()> m_onClosing;

@@ -2,7 +2,8 @@
 // The sampling step of the main tick: smooths the detector signal, applies the
 // zero reference and polarity, appends one sample to the live curves and
 // writes the readings into the status bar panes. It also holds a small flow
-// reading that repeats for 15 ticks at 0, so an idle channel reads 0.0.
+// reading that repeats for 15 ticks at 0, so an idle channel reads 0.0. What
+// it derives goes to SampledReadings; the live readings are only read.
 //
 // Main thread only.
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "LiveReadings.h"
+#include "SampledReadings.h"
 
 class CKIVDoc;
 
@@ -29,14 +31,15 @@ class StatusRefresh {
   static constexpr std::int32_t kHoldTicks = 15;
   static constexpr std::int32_t kHoldCap = 100;
 
-  StatusRefresh(LiveReadings& readings, CKIVDoc& liveDoc);
+  StatusRefresh(const LiveReadings& readings, SampledReadings& sampled, CKIVDoc& liveDoc);
 
   void RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity, StatusPanes& panes);
 
  private:
   float HeldFlow(int channel, float flow);
 
-  LiveReadings& m_readings;
+  const LiveReadings& m_readings;
+  SampledReadings& m_sampled;
   CKIVDoc& m_doc;
   std::array<float, kChannels> m_lastSmall{};
   std::array<std::int32_t, kChannels> m_repeats{};

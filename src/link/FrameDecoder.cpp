@@ -207,7 +207,7 @@ bool DecodeFrame(LiveReadings& readings, std::span<const std::uint8_t> frame) {
   return false;
 }
 
-void SmoothSignal(LiveReadings& readings) {
+std::int32_t SmoothSignal(const LiveReadings& readings) {
   std::int64_t sum = 0;
   std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
   std::int32_t largest = std::numeric_limits<std::int32_t>::min();
@@ -218,5 +218,5 @@ void SmoothSignal(LiveReadings& readings) {
     largest = std::max(largest, value);
   }
   constexpr std::int64_t kKept = kSignalRingSize - 2;
-  readings.signalMean.store(static_cast<std::int32_t>((sum - smallest - largest) / kKept));
+  return static_cast<std::int32_t>((sum - smallest - largest) / kKept);
 }

@@ -16,5 +16,5 @@ int FrameTailLength(std::uint8_t letter);
 // frame changes nothing. Never reads past frame.size().
 bool DecodeFrame(LiveReadings& readings, std::span<const std::uint8_t> frame);
 
-// signalMean := (sum - smallest - largest) / 998 over the whole ring.
-void SmoothSignal(LiveReadings& readings);
+// The smoothed signal: (sum - smallest - largest) / 998 over the whole ring.
+std::int32_t SmoothSignal(const LiveReadings& readings);

@@ -5,6 +5,8 @@
 // thread on its timer. Every field is a 32-bit atomic, written and read whole,
 // so no lock is needed; a reader may see the detector ring partly updated,
 // which the smoothing tolerates. One instance lives for the whole program.
+// Only the receive threads write it (tests aside): what the main thread
+// derives from it lives in SampledReadings.
 
 #include <array>
 #include <atomic>
@@ -19,8 +21,6 @@ struct LiveReadings {
   // Raw TCD samples in µV, written by 0x60 frames.
   std::array<std::atomic<std::int32_t>, kSignalRingSize> signalRing{};
   std::atomic<std::int32_t> signalRingPos{0};
-  // Smoothed detector signal, µV (SmoothSignal).
-  std::atomic<std::int32_t> signalMean{0};
 
   // Temperatures, ℃.
   std::atomic<float> bedTemp{0.0f};
@@ -36,8 +36,6 @@ struct LiveReadings {
   std::array<std::atomic<float>, kPressureChannels> pressure{};
   // Channels 5 and 6 are never written by any frame and stay 0.
   std::array<std::atomic<float>, kFlowChannels> flow{};
-  // Flows as of the last main tick, read by the flow check of the sequencer.
-  std::array<std::atomic<float>, kFlowChannels> flowSnapshot{};
 
   // Alarm and sensor-fault flags (0/1) by slot, and the last alarm code.
   std::array<std::atomic<std::int32_t>, kAlarmSlots> alarm{};

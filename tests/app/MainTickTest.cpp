@@ -141,7 +141,9 @@ TEST_F(MainTick, RangeModesExcludeEachOther) {
 }
 
 TEST_F(MainTick, ZeroTakesTheSmoothedSignalAsReference) {
-  readings.signalMean = 1234;
+  link.alive = true;
+  for (auto& s : readings.signalRing) s = 1234;
+  Tick();
   frame->OnCommand(cmd::kZero);
   EXPECT_EQ(frame->m_zeroOffset, 1234);
 }
@@ -154,7 +156,6 @@ TEST_F(MainTick, FlipOnTheOpenedPageNegatesItsCurveAndTheLivePolarity) {
   EXPECT_EQ(openDoc.m_voltage, (std::vector<std::int32_t>{0, -10, -20}));
   EXPECT_EQ(frame->m_polarity, -1);
   link.alive = true;
-  readings.signalMean = 0;
   for (auto& s : readings.signalRing) s = 500;
   Tick();
   EXPECT_EQ(liveDoc.m_voltage.back(), -500);

@@ -21,8 +21,9 @@ class Status : public ::testing::Test {
   void Refresh() { refresh.RefreshStatus(zero, polarity, panes); }
 
   LiveReadings readings;
+  SampledReadings sampled;
   CKIVDoc doc;
-  StatusRefresh refresh{readings, doc};
+  StatusRefresh refresh{readings, sampled, doc};
   Panes panes;
   std::int32_t zero = 0;
   std::int32_t polarity = 1;
@@ -70,8 +71,8 @@ TEST_F(Status, FlowPanesShowGasLabelsAndUnusedChannels) {
   EXPECT_EQ(panes.text_[3], "MFC-1[N2]流量：30.0ml");
   EXPECT_EQ(panes.text_[4], "MFC-2流量：未启用");
   EXPECT_EQ(panes.text_[5], "MFC-3流量：12.5ml");
-  EXPECT_FLOAT_EQ(readings.flowSnapshot[0], 30.04f);
-  EXPECT_FLOAT_EQ(readings.flowSnapshot[2], 12.5f);
+  EXPECT_FLOAT_EQ(sampled.flow[0], 30.04f);
+  EXPECT_FLOAT_EQ(sampled.flow[2], 12.5f);
 }
 
 TEST_F(Status, ASmallRepeatedFlowReadsZeroFromTheSixteenthTick) {
@@ -80,8 +81,9 @@ TEST_F(Status, ASmallRepeatedFlowReadsZeroFromTheSixteenthTick) {
     Refresh();
     EXPECT_EQ(panes.text_[3], tick <= 15 ? "MFC-1流量：0.3ml" : "MFC-1流量：0.0ml") << tick;
   }
-  EXPECT_FLOAT_EQ(readings.flow[0], 0.0f);
-  EXPECT_FLOAT_EQ(readings.flowSnapshot[0], 0.0f);
+  // The hold is the main thread's own: the shared reading stays as received.
+  EXPECT_FLOAT_EQ(readings.flow[0], 0.3f);
+  EXPECT_FLOAT_EQ(sampled.flow[0], 0.0f);
 
   readings.flow[0] = 5.0f;  // a real flow leaves the hold alone ...
   Refresh();

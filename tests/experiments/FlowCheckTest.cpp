@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CKIVDoc.h"
-#include "LiveReadings.h"
+#include "SampledReadings.h"
 
 TEST(FlowCheck, AbsoluteBelow31AndRelativeFromThereOn) {
   struct Case {
@@ -18,9 +18,9 @@ TEST(FlowCheck, AbsoluteBelow31AndRelativeFromThereOn) {
   };
   for (const Case& c : cases) {
     CKIVDoc doc;
-    LiveReadings readings;
+    SampledReadings sampled;
     doc.m_panelGas[1].flow = c.setpoint;
-    readings.flowSnapshot[1] = c.actual;
-    EXPECT_EQ(FlowOk(doc, readings, 2), c.ok) << c.setpoint << " " << c.actual;
+    sampled.flow[1] = c.actual;
+    EXPECT_EQ(FlowOk(doc, sampled, 2), c.ok) << c.setpoint << " " << c.actual;
   }
 }

@@ -21,12 +21,10 @@ constexpr std::uint8_t FC = 0xFC;
 struct State {
   std::array<std::int32_t, kSignalRingSize> signalRing{};
   std::int32_t signalRingPos = 0;
-  std::int32_t signalMean = 0;
   float bedTemp = 0, tcdTemp = 0, sixPortValveTemp = 0, steamGenTemp = 0, lineTemp = 0;
   float furnace1Temp = 0, furnace2Temp = 0, internalTemp = 0;
   std::array<float, kPressureChannels> pressure{};
   std::array<float, kFlowChannels> flow{};
-  std::array<float, kFlowChannels> flowSnapshot{};
   std::array<std::int32_t, kAlarmSlots> alarm{};
   std::int32_t lastAlarmCode = 0;
 };
@@ -45,7 +43,6 @@ State Capture(const LiveReadings& r) {
   State s;
   Load(s.signalRing, r.signalRing);
   s.signalRingPos = r.signalRingPos;
-  s.signalMean = r.signalMean;
   s.bedTemp = r.bedTemp;
   s.tcdTemp = r.tcdTemp;
   s.sixPortValveTemp = r.sixPortValveTemp;
@@ -56,7 +53,6 @@ State Capture(const LiveReadings& r) {
   s.internalTemp = r.internalTemp;
   Load(s.pressure, r.pressure);
   Load(s.flow, r.flow);
-  Load(s.flowSnapshot, r.flowSnapshot);
   Load(s.alarm, r.alarm);
   s.lastAlarmCode = r.lastAlarmCode;
   return s;
@@ -65,7 +61,6 @@ State Capture(const LiveReadings& r) {
 void Apply(LiveReadings& r, const State& s) {
   Store(r.signalRing, s.signalRing);
   r.signalRingPos = s.signalRingPos;
-  r.signalMean = s.signalMean;
   r.bedTemp = s.bedTemp;
   r.tcdTemp = s.tcdTemp;
   r.sixPortValveTemp = s.sixPortValveTemp;
@@ -76,7 +71,6 @@ void Apply(LiveReadings& r, const State& s) {
   r.internalTemp = s.internalTemp;
   Store(r.pressure, s.pressure);
   Store(r.flow, s.flow);
-  Store(r.flowSnapshot, s.flowSnapshot);
   Store(r.alarm, s.alarm);
   r.lastAlarmCode = s.lastAlarmCode;
 }
@@ -101,7 +95,6 @@ std::string Diff(const State& want, const State& got) {
   Differ d;
   d.Field("signalRing", want.signalRing, got.signalRing);
   d.Field("signalRingPos", want.signalRingPos, got.signalRingPos);
-  d.Field("signalMean", want.signalMean, got.signalMean);
   d.Field("bedTemp", want.bedTemp, got.bedTemp);
   d.Field("tcdTemp", want.tcdTemp, got.tcdTemp);
   d.Field("sixPortValveTemp", want.sixPortValveTemp, got.sixPortValveTemp);
@@ -112,7 +105,6 @@ std::string Diff(const State& want, const State& got) {
   d.Field("internalTemp", want.internalTemp, got.internalTemp);
   d.Field("pressure", want.pressure, got.pressure);
   d.Field("flow", want.flow, got.flow);
-  d.Field("flowSnapshot", want.flowSnapshot, got.flowSnapshot);
   d.Field("alarm", want.alarm, got.alarm);
   d.Field("lastAlarmCode", want.lastAlarmCode, got.lastAlarmCode);
   return d.out.str();
@@ -124,7 +116,6 @@ State Busy(std::int32_t alarm) {
   State s;
   for (int i = 0; i < kSignalRingSize; ++i) s.signalRing[i] = 7 * i + 1;
   s.signalRingPos = 123;
-  s.signalMean = 4567;
   s.bedTemp = 11.5f;
   s.tcdTemp = 12.5f;
   s.sixPortValveTemp = 13.5f;
@@ -135,7 +126,6 @@ State Busy(std::int32_t alarm) {
   s.internalTemp = 18.5f;
   for (int i = 0; i < kPressureChannels; ++i) s.pressure[i] = 21.5f + i;
   for (int i = 0; i < kFlowChannels; ++i) s.flow[i] = 31.5f + i;
-  for (int i = 0; i < kFlowChannels; ++i) s.flowSnapshot[i] = 41.5f + i;
   s.alarm.fill(alarm);
   s.lastAlarmCode = 99;
   return s;
@@ -545,9 +535,8 @@ TEST_F(FrameDecoderTest, SmoothingDropsTheExtremesAndTruncatesTowardZero) {
     State s;
     c.fill(s);
     Preset(s);
-    SmoothSignal(*readings);
-    s.signalMean = c.mean;
-    EXPECT_EQ(Changes(s), "");
+    EXPECT_EQ(SmoothSignal(*readings), c.mean);
+    EXPECT_EQ(Changes(s), "");  // smoothing only reads the shared record
   }
 }
 
