@@ -1,7 +1,12 @@
 // Speed of the live chart at 1600 x 900 px with ten hours of acquisition
-// (180,000 samples): the full drawing (goal 15 ms) and the tick's append of
-// the newest sample (goal 0.2 ms), and what per-column spans save over plain
-// segments for a dense curve.
+// (180,000 samples): the full drawing, the tick's append of the newest
+// sample (goal 0.2 ms), and what per-column spans save over plain segments
+// for a dense curve. The full drawing with ten hours in view is to take at
+// most a tenth of BM_DenseCurvePlainSegments, which draws one such curve
+// segment by segment; compare the two figures of one run.
+//
+// The QApplication lives in main, so that it is gone before Qt's own
+// globals are torn down at exit.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +15,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "CKIVDoc.h"
@@ -22,16 +26,6 @@ namespace {
 constexpr int kTenHours = 180'000;  // samples at 5 per second
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
-
-void EnsureApplication() {
-  static std::unique_ptr<QApplication> app;
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "ChartBench";
-  static char* argv[] = {name, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
-}
 
 // A baseline with noise, pulses every ten minutes and a temperature ramp.
 void FillRun(CKIVDoc& doc, int samples) {
@@ -45,11 +39,6 @@ void FillRun(CKIVDoc& doc, int samples) {
   }
 }
 
-// Members are built in order: the application exists before the view.
-struct ApplicationFirst {
-  ApplicationFirst() { EnsureApplication(); }
-};
-
 struct Chart {
   explicit Chart(int samples, float timeStep) {
     FillRun(doc, samples);
@@ -57,7 +46,6 @@ struct Chart {
     view.SetTimeStep(timeStep);
     view.LayoutChart();
   }
-  ApplicationFirst application;
   CKIVDoc doc;
   CKIVView view{doc};
 };
@@ -78,6 +66,13 @@ void BM_FullDrawingDefaultScaleAtTheEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDrawingDefaultScaleAtTheEnd)->Unit(benchmark::kMillisecond);
 
+// Axes, grid and labels alone: what every full drawing costs before curves.
+void BM_FullDrawingWithoutData(benchmark::State& state) {
+  Chart chart(0, 3600);
+  for (auto _ : state) chart.view.DrawChart();
+}
+BENCHMARK(BM_FullDrawingWithoutData)->Unit(benchmark::kMillisecond);
+
 // The tick's append, with short and long series: the work must not grow.
 void BM_AppendLast(benchmark::State& state) {
   Chart chart(static_cast<int>(state.range(0)), 3600);
@@ -92,7 +87,6 @@ BENCHMARK(BM_AppendLast)
 // One dense curve of ten hours across the plot, plain segments against
 // per-column spans (the same picture).
 void DrawDenseCurve(benchmark::State& state, bool spans) {
-  EnsureApplication();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   CurvePainter painter;
   // Points made beforehand, so that only the drawing is measured.
@@ -126,3 +120,13 @@ BENCHMARK(BM_DenseCurvePlainSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseCurveColumnSpans)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "ConsoleCommand.h"
+#include "DefaultPorts.h"
 #include "PeerKind.h"
 
 namespace kivsim {
 
-inline constexpr std::uint16_t kDefaultInstrumentPort = 5013;
-inline constexpr std::uint16_t kDefaultFlowPort = 5031;
 inline constexpr int kDefaultSamplesPerPoll = 10;
 inline constexpr std::chrono::milliseconds kDefaultProgramSilenceLimit{5000};
 inline constexpr double kDefaultLoopVolumeMl = 0.5;

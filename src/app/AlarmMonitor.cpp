@@ -15,9 +15,6 @@ struct SlotAction {
   const char* warn = nullptr;  // warning text; nullptr = none
 };
 
-constexpr int kFirstPressureSlot = 16;
-constexpr int kLastPressureSlot = 19;
-
 SlotAction ActionOf(int slot) {
   switch (slot) {
     case 0:
@@ -83,8 +80,8 @@ void AlarmMonitor::MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks) {
 // count is the slot's debounce count, at 16 now; it moves on to 17 once the
 // warning has been closed (at once when there is none).
 void AlarmMonitor::Act(int slot, std::int32_t& count) {
-  if (slot >= kFirstPressureSlot && slot <= kLastPressureSlot) {
-    const int sensor = slot - kFirstPressureSlot + 1;
+  if (slot >= alarm_slot::kFirstPressureSensor && slot <= alarm_slot::kLastPressureSensor) {
+    const int sensor = slot - alarm_slot::kFirstPressureSensor + 1;
     Log(QString::asprintf("报警：%d号压力传感器故障，请检查！", sensor));
     Warn(QString::asprintf("%d号压力传感器故障，请检查！", sensor), count);
     return;

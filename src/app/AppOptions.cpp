@@ -23,6 +23,24 @@ bool TakePort(const QString& text, const QString& what, std::uint16_t* port, QSt
 }
 }  // namespace
 
+QString AppOptionsHelp() {
+  return QStringLiteral(
+      "Usage: kiv7000 [options]\n"
+      "The control program of the KIV-7000(V2) chemisorption analyzer.\n"
+      "\n"
+      "  --data-root DIR       folder that holds \"KIV-7000 Data\" (default: $KIV_DATA_ROOT,\n"
+      "                        else the home directory)\n"
+      "  --instrument-port N   port the instrument controller dials (default:\n"
+      "                        $KIV_INSTRUMENT_PORT, else %1; 0 picks a free port)\n"
+      "  --flow-port N         port the flow module dials (default: $KIV_FLOW_PORT,\n"
+      "                        else %2; 0 picks a free port)\n"
+      "  -h, --help            print this text\n"
+      "\n"
+      "Qt's own options (-platform, -style ...) are passed on to Qt.\n")
+      .arg(kDefaultInstrumentPort)
+      .arg(kDefaultFlowPort);
+}
+
 QString SystemEnv(const char* name) {
   return qEnvironmentVariable(name);
 }
@@ -33,7 +51,8 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
   QCommandLineOption root("data-root", "Folder that holds the data folder.", "DIR");
   QCommandLineOption instrument("instrument-port", "Port of the instrument listener.", "N");
   QCommandLineOption flow("flow-port", "Port of the flow module listener.", "N");
-  parser.addOptions({root, instrument, flow});
+  QCommandLineOption help({"h", "help"}, "Print the options.");
+  parser.addOptions({root, instrument, flow, help});
   // Options we do not know belong to Qt (-platform, -style ...) and are left to it.
   if (!parser.parse(arguments) && parser.unknownOptionNames().isEmpty()) {
     *error = parser.errorText();
@@ -41,6 +60,7 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
   }
 
   AppOptions options;
+  options.showHelp = parser.isSet(help);
   options.dataRoot = parser.isSet(root) ? parser.value(root) : env("KIV_DATA_ROOT");
   if (options.dataRoot.isEmpty()) options.dataRoot = QDir::homePath();
 

@@ -8,10 +8,13 @@
 #include <functional>
 #include <optional>
 
+#include "DefaultPorts.h"
+
 struct AppOptions {
   QString dataRoot;  // the user's home directory unless named
-  std::uint16_t instrumentPort = 5013;
-  std::uint16_t flowPort = 5031;
+  std::uint16_t instrumentPort = kDefaultInstrumentPort;
+  std::uint16_t flowPort = kDefaultFlowPort;
+  bool showHelp = false;  // -h or --help: print AppOptionsHelp() and start nothing
 };
 
 using EnvLookup = std::function<QString(const char* name)>;
@@ -21,6 +24,9 @@ using EnvLookup = std::function<QString(const char* name)>;
 // KIV_FLOW_PORT. Returns nothing and sets *error on a bad value or option.
 std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const EnvLookup& env,
                                           QString* error);
+
+// What --help prints.
+QString AppOptionsHelp();
 
 // The real environment, for the program itself.
 QString SystemEnv(const char* name);

@@ -40,9 +40,30 @@ LookStyle StyleOf(int id) {
   }
 }
 
+QColor Between(const QColor& a, const QColor& b, double share) {
+  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * share,
+                          a.greenF() + (b.greenF() - a.greenF()) * share,
+                          a.blueF() + (b.blueF() - a.blueF()) * share);
+}
+
+// Disabled texts halfway between the text and the surface they stand on.
+void GreyDisabled(QPalette& p) {
+  const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+      {QPalette::WindowText, QPalette::Window},
+      {QPalette::ButtonText, QPalette::Button},
+      {QPalette::Text, QPalette::Base},
+  };
+  for (const auto& [text, surface] : pairs)
+    p.setColor(QPalette::Disabled, text,
+               Between(p.color(QPalette::Active, text), p.color(QPalette::Active, surface), 0.55));
+}
+
 QPalette PaletteOf(const LookStyle& look, const QPalette& base) {
-  if (!look.window.isValid()) return base;
   QPalette p = base;
+  if (!look.window.isValid()) {
+    GreyDisabled(p);
+    return p;
+  }
   p.setColor(QPalette::Window, look.window);
   p.setColor(QPalette::Button, look.window);
   if (look.dark) {
@@ -56,6 +77,7 @@ QPalette PaletteOf(const LookStyle& look, const QPalette& base) {
     p.setColor(QPalette::ToolTipText, text);
     p.setColor(QPalette::Highlight, QColor(0x4a, 0x78, 0xc0));
   }
+  GreyDisabled(p);
   return p;
 }
 }  // namespace
@@ -87,6 +109,14 @@ int ReadLook(QSettings& settings) {
 void WriteLook(QSettings& settings, int id) {
   settings.setValue(kLookKey, id);
   settings.sync();
+}
+
+QPalette LookPalette(int id, const QPalette& base) {
+  return PaletteOf(StyleOf(id), base);
+}
+
+bool IsDarkLook(int id) {
+  return StyleOf(id).dark;
 }
 
 void ApplyLook(int id) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class QPalette;
 class QSettings;
 
 inline constexpr int kDefaultLook = 210;
@@ -21,5 +22,11 @@ bool IsLook(int id);
 // The stored look, or the default when none (or an unknown one) is stored.
 int ReadLook(QSettings& settings);
 void WriteLook(QSettings& settings, int id);
+// The palette of a look over a style's own palette. Every look greys its
+// disabled texts towards its window colour, so a disabled command reads as
+// disabled on light and dark looks alike.
+QPalette LookPalette(int id, const QPalette& base);
+// Dark looks need light toolbar pictures.
+bool IsDarkLook(int id);
 // Sets the style and palette of the whole application.
 void ApplyLook(int id);

@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTranslator>
 
 #include "CKIVView.h"
 #include "CMainFrame.h"
 #include "DataFolders.h"
 #include "GasList.h"
 #include "Identity.h"
+#include "QtChinese.h"
 #include "SchematicImages.h"
+#include "SeriesFiles.h"
 #include "SettingsFile.h"
 #include "SignalCloser.h"
+#include "TimerIds.h"
 
 CKIVApp::CKIVApp(AppOptions options, Prompts* prompts, QString profilePath)
     : m_options(std::move(options)),
@@ -33,6 +37,7 @@ bool CKIVApp::InitInstance() {
   QCoreApplication::setApplicationName(QString::fromUtf8(kModelName));
   QCoreApplication::setApplicationVersion(QStringLiteral("3.1.3.0"));
   QCoreApplication::setOrganizationName(QString::fromUtf8(kProfileKey));
+  m_qtChinese = InstallQtChinese();
 
   m_frame = std::make_unique<CMainFrame>(
       FrameServices{m_link, m_commands, m_pause, m_prompts, m_clock, m_readings, *m_settings},
@@ -48,12 +53,13 @@ bool CKIVApp::InitInstance() {
   m_liveDoc.m_dataFolder = folder;
   m_openDoc.m_dataFolder = folder;
   m_compareDoc.m_dataFolder = folder;
+  RemoveStaleSaveTemps(folder);
 
   m_link.linkSilence = kSilenceLimit;
   m_link.msSilence = kSilenceLimit;
   m_link.StartNetwork();
   m_link.ConnectionTick(*m_frame);
-  m_frame->StartTimer(CMainFrame::kMainTimer, CMainFrame::kMainTickMs);
+  m_frame->StartTimer(timer_id::kMainTick, kMainTickMs);
 
   LoadSettings();
   FillGasFormulas(m_liveDoc);

@@ -19,6 +19,7 @@
 
 class CMainFrame;
 class QSettings;
+class QTranslator;
 class SignalCloser;
 
 class CKIVApp {
@@ -50,6 +51,7 @@ class CKIVApp {
   MessageBoxPrompts m_boxes;
   Prompts& m_prompts;
   SystemClock m_clock;
+  std::unique_ptr<QTranslator> m_qtChinese;
   std::unique_ptr<QSettings> m_settings;
   CKIVDoc m_liveDoc;
   CKIVOpenDoc m_openDoc;

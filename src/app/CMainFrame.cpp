@@ -2,13 +2,16 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -43,21 +46,10 @@
 #include "SeriesFiles.h"
 #include "StopAll.h"
 #include "TextExports.h"
+#include "TimerIds.h"
 #include "ToolbarIcons.h"
 
 namespace {
-// Commands whose work exists. The others stay visible but disabled until the
-// dialogs and features behind them are built.
-const std::set<int> kReadyCommands = {
-    cmd::kAbout,       cmd::kExit,     cmd::kClose,    cmd::kDatabase, cmd::kStatusBar,
-    cmd::kToolbar,     cmd::kZero,     cmd::kCutPeak,  cmd::kDelete,   cmd::kRestore,
-    cmd::kRuler,       cmd::kFlip,     cmd::kDenoise,  cmd::kStop,     cmd::kVoltage,
-    cmd::kConcPercent, cmd::kConcPpm,  cmd::kHeating,  cmd::kControl,  cmd::kShow,
-    cmd::kSettings,    cmd::kOpen,     cmd::kSaveData, cmd::kZoomIn,   cmd::kZoomOut,
-    cmd::kHZoomIn,     cmd::kHZoomOut, cmd::kVZoomIn,  cmd::kVZoomOut, cmd::kConcMgM3,
-    cmd::kGasPath,
-};
-
 const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
 const QString kOpenedSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|浓度文本(*.txt)|*.txt||");
 const QString kOpenFilter = kLiveSaveFilter;
@@ -155,6 +147,7 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
   connect(m_pages, &QMdiArea::subWindowActivated, this, &CMainFrame::OnPageActivated);
 
   m_look = ReadLook(m_services.settings);
+  m_commandWork = CommandWork();
   CreateActions();
   CreateMenus();
   CreateToolbar();
@@ -163,16 +156,32 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
 
   setWindowTitle(QString::fromUtf8(kModelName));
   setWindowIcon(ProgramIcon());
-  resize(1280, 800);
+  setGeometry(FirstGeometry(screen()->availableGeometry(), kFirstSize,
+                            style()->pixelMetric(QStyle::PM_TitleBarHeight)));
 }
 
-CMainFrame::~CMainFrame() = default;
+// The first size on a screen that has room for it; on a smaller one the
+// window, its title bar included, fills the screen's free area.
+QRect CMainFrame::FirstGeometry(const QRect& available, const QSize& wanted, int titleBar) {
+  const QSize room(available.width(), std::max(0, available.height() - titleBar));
+  const QSize size = wanted.boundedTo(room);
+  const QPoint offset((available.width() - size.width()) / 2,
+                      titleBar + (room.height() - size.height()) / 2);
+  return {available.topLeft() + offset, size};
+}
+
+CMainFrame::~CMainFrame() {
+  // The page area outlives this part of the window and would report its pages
+  // going away to a frame that is half gone.
+  disconnect(m_pages, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::AddAction(int id, const QString& text) {
   auto* action = new QAction(text, this);
   action->setStatusTip(CommandPrompt(id));
   action->setToolTip(CommandTooltip(id));
-  action->setEnabled(kReadyCommands.count(id) > 0);
+  action->setShortcut(CommandShortcut(id));
+  action->setEnabled(m_commandWork.count(id) > 0);
   connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
   m_actions[id] = action;
   return action;
@@ -241,12 +250,12 @@ void CMainFrame::CreateToolbar() {
       continue;
     }
     QAction* action = m_actions[id];
-    action->setIcon(ToolbarIcon(id));
     // Menu items carry their own texts; the button shows the short caption.
     action->setIconText(CommandTooltip(id));
     m_toolbar->addAction(action);
   }
   addToolBar(Qt::TopToolBarArea, m_toolbar);
+  PaintToolbarIcons();
 
   // View menu: the toolbar list, the status bar toggle, the application looks.
   QMenu* view = m_mainMenus[1];
@@ -267,6 +276,11 @@ void CMainFrame::CreateToolbar() {
   }
 }
 
+void CMainFrame::PaintToolbarIcons() {
+  for (int id : kToolbarButtons)
+    if (id != 0) m_actions[id]->setIcon(ToolbarIcon(id, IsDarkLook(m_look)));
+}
+
 void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   for (int i = 0; i < kPaneCount; ++i) {
@@ -275,12 +289,12 @@ void CMainFrame::CreateStatusBar() {
     pane->setFrameShape(QFrame::StyledPanel);
     pane->setFrameShadow(QFrame::Sunken);
     m_panes[i] = pane;
-    if (i == 0) {
+    // At least the given width; a longer reading widens its pane rather than
+    // losing its unit.
+    if (i == 0)
       bar->addWidget(pane, 1);
-    } else {
-      pane->setFixedWidth(kPaneWidths[i]);
+    else
       bar->addPermanentWidget(pane);
-    }
   }
   QAction* toggle = new QAction(QStringLiteral("状态栏(&S)"), this);
   toggle->setCheckable(true);
@@ -353,25 +367,26 @@ bool CMainFrame::TimerActive(int id) const {
   return it != m_timers.end() && it->second->isActive();
 }
 
+// The work of each timer the main window owns.
+const std::map<int, void (CMainFrame::*)()>& CMainFrame::TimerWork() {
+  static const std::map<int, void (CMainFrame::*)()> work = {
+      {timer_id::kMainTick, &CMainFrame::MainTick},
+      {timer_id::kRangeDelete, &CMainFrame::RangeDeletionTick},
+      {timer_id::kRangeSmooth, &CMainFrame::RangeSmoothingTick},
+      {timer_id::kHeatMonitor, &CMainFrame::HeatMonitorTick},
+  };
+  return work;
+}
+
 void CMainFrame::OnTimer(int id) {
-  switch (id) {
-    case kMainTimer:
-      MainTick();
-      break;
-    case kDeleteTimer:
-      RangeDeletionTick();
-      break;
-    case kSmoothTimer:
-      RangeSmoothingTick();
-      break;
-    case kHeatingMonitorTimer:
-      HeatingMonitorTick(m_docs.live, m_services.readings, m_heatTarget, *this, [] {
-        if (CHeatDlg* dialog = CHeatDlg::OpenManualDialog()) dialog->StopProgram();
-      });
-      break;
-    default:
-      break;
-  }
+  auto it = TimerWork().find(id);
+  if (it != TimerWork().end()) (this->*it->second)();
+}
+
+void CMainFrame::HeatMonitorTick() {
+  HeatingMonitorTick(m_docs.live, m_services.readings, m_heating, *this, [] {
+    if (CHeatDlg* dialog = CHeatDlg::OpenManualDialog()) dialog->StopProgram();
+  });
 }
 
 void CMainFrame::MainTick() {
@@ -387,28 +402,28 @@ void CMainFrame::MainTick() {
 
 void CMainFrame::RangeDeletionTick() {
   CKIVDoc* doc = ActiveDocument();
-  if (!doc) return StopTimer(kDeleteTimer);
+  if (!doc) return StopTimer(timer_id::kRangeDelete);
   if (doc->m_cutEnd != 0) {
-    StopTimer(kDeleteTimer);
+    StopTimer(timer_id::kRangeDelete);
     doc->DeleteSelection();
     if (CKIVView* chart = ActiveChart()) chart->ClearSelection();
-    StartTimer(kDeleteTimer, kRangeTimerMs);
+    StartTimer(timer_id::kRangeDelete, kRangeTimerMs);
   }
-  if (doc->m_deleteMode == 0) StopTimer(kDeleteTimer);
+  if (doc->m_deleteMode == 0) StopTimer(timer_id::kRangeDelete);
 }
 
 void CMainFrame::RangeSmoothingTick() {
   CKIVDoc* doc = ActiveDocument();
-  if (!doc) return StopTimer(kSmoothTimer);
+  if (!doc) return StopTimer(timer_id::kRangeSmooth);
   if (doc->m_cutEnd != 0) {
-    StopTimer(kSmoothTimer);
+    StopTimer(timer_id::kRangeSmooth);
     if (ValidateRange(*doc)) {
       StraightenRange(*doc);
       if (CKIVView* chart = ActiveChart()) chart->ClearSelection();
     }
-    StartTimer(kSmoothTimer, kRangeTimerMs);
+    StartTimer(timer_id::kRangeSmooth, kRangeTimerMs);
   }
-  if (doc->m_denoiseMode == 0) StopTimer(kSmoothTimer);
+  if (doc->m_denoiseMode == 0) StopTimer(timer_id::kRangeSmooth);
 }
 
 // Orders the range and keeps its end inside the curve; an empty range or one
@@ -444,10 +459,13 @@ bool CMainFrame::PositionFurnace(int target) {
          FurnacePositioner::kDone;
 }
 
+void CMainFrame::StartHeatingMonitor(const HeatStepRecord& program) {
+  m_heating = WatchProgram(SegmentsOf(program));
+  StartTimer(timer_id::kHeatMonitor, kStepTickMs);
+}
+
 void CMainFrame::ResetRunCounters() {
-  tickCount = zeroings = stableTicks = pulsesDone = 0;
-  m_docs.live.m_heatReached = 0;
-  for (int c = 0; c < m_docs.live.m_mfcCount && c < kFlowChannelsShown; ++c) m_flowTicks[c] = 0;
+  ::ResetRunCounters(m_run, m_docs.live);
 }
 
 bool CMainFrame::FlowOk(int channel) const {
@@ -484,110 +502,95 @@ void CMainFrame::RedrawActive() {
   if (CKIVView* chart = ActiveChart()) chart->DrawChart();
 }
 
+// What each command does. A command has work here or stays disabled until the
+// feature behind it is built.
+std::map<int, std::function<void()>> CMainFrame::CommandWork() {
+  const auto onDoc = [this](void (CMainFrame::*work)(CKIVDoc&)) {
+    return [this, work] {
+      if (CKIVDoc* doc = ActiveDocument()) (this->*work)(*doc);
+    };
+  };
+  const auto zoom = [this](bool in, ZoomAxis axis) { return [this, in, axis] { Zoom(in, axis); }; };
+  const auto processing = [this](int id) { return [this, id] { OnProcessing(id); }; };
+  return {
+      {cmd::kZero, [this] { Zero(); }},
+      {cmd::kCutPeak, onDoc(&CMainFrame::StartCut)},
+      {cmd::kDelete, onDoc(&CMainFrame::StartDeletion)},
+      {cmd::kRestore, onDoc(&CMainFrame::RestoreDeletion)},
+      {cmd::kRuler, onDoc(&CMainFrame::StartReadout)},
+      {cmd::kFlip, onDoc(&CMainFrame::FlipSignal)},
+      {cmd::kDenoise, onDoc(&CMainFrame::StartSmoothing)},
+      {cmd::kStop, [this] { ConfirmStopAll(); }},
+      {cmd::kOpen, [this] { OpenDataFile(); }},
+      {cmd::kSaveData, [this] { SaveData(); }},
+      {cmd::kZoomIn, zoom(true, ZoomAxis::Both)},
+      {cmd::kZoomOut, zoom(false, ZoomAxis::Both)},
+      {cmd::kHZoomIn, zoom(true, ZoomAxis::Time)},
+      {cmd::kHZoomOut, zoom(false, ZoomAxis::Time)},
+      {cmd::kVZoomIn, zoom(true, ZoomAxis::Signal)},
+      {cmd::kVZoomOut, zoom(false, ZoomAxis::Signal)},
+      {cmd::kHeating, [this] { OpenHeating(); }},
+      {cmd::kGasPath, [this] { OpenGasPath(); }},
+      {cmd::kControl,
+       [this] { OpenModeless<CControlDlg1>(this, m_docs.live, m_services.commands); }},
+      {cmd::kShow, [this] { OpenModeless<CShowDlg>(this, m_services.readings); }},
+      {cmd::kSettings, [this] { OpenSettings(); }},
+      {cmd::kVoltage, processing(cmd::kVoltage)},
+      {cmd::kConcPercent, processing(cmd::kConcPercent)},
+      {cmd::kConcPpm, processing(cmd::kConcPpm)},
+      {cmd::kConcMgM3, processing(cmd::kConcMgM3)},
+      {cmd::kAbout, [this] { ShowAbout(); }},
+      {cmd::kExit, [this] { close(); }},
+      {cmd::kClose, [] {}},     // pages are not closed from the menu
+      {cmd::kDatabase, [] {}},  // has no work of its own
+  };
+}
+
 void CMainFrame::OnCommand(int id) {
-  if (!m_actions.count(id) || !m_actions[id]->isEnabled()) return;
-  CKIVDoc* doc = ActiveDocument();
-  switch (id) {
-    case cmd::kZero:
-      Zero();
-      break;
-    case cmd::kCutPeak:
-      if (doc && doc->m_deleteMode == 0 && doc->m_denoiseMode == 0) {
-        doc->m_peakMode = 1;
-        RedrawActive();
-      }
-      break;
-    case cmd::kDelete:
-      if (doc && doc->m_peakMode == 0 && doc->m_denoiseMode == 0) {
-        doc->m_deleteMode = 1;
-        StartTimer(kDeleteTimer, kRangeTimerMs);
-      }
-      break;
-    case cmd::kRestore:
-      if (doc && doc->m_deletedPos != kNothingDeleted) {
-        doc->RestoreDeleted();
-        if (CKIVView* chart = ActiveChart()) chart->LayoutChart();
-        doc->m_deletedPos = kNothingDeleted;
-      }
-      break;
-    case cmd::kRuler:
-      if (doc) doc->m_readoutMode = 1;
-      break;
-    case cmd::kFlip:
-      if (doc) {
-        m_polarity = -m_polarity;
-        for (std::int32_t& v : doc->m_voltage) v = -v;
-        RedrawActive();
-      }
-      break;
-    case cmd::kDenoise:
-      if (doc && doc->m_peakMode == 0 && doc->m_deleteMode == 0) {
-        doc->m_denoiseMode = 1;
-        StartTimer(kSmoothTimer, kRangeTimerMs);
-      }
-      break;
-    case cmd::kStop:
-      ConfirmStopAll();
-      break;
-    case cmd::kOpen:
-      OpenDataFile();
-      break;
-    case cmd::kSaveData:
-      SaveData();
-      break;
-    case cmd::kZoomIn:
-      Zoom(true, ZoomAxis::Both);
-      break;
-    case cmd::kZoomOut:
-      Zoom(false, ZoomAxis::Both);
-      break;
-    case cmd::kHZoomIn:
-      Zoom(true, ZoomAxis::Time);
-      break;
-    case cmd::kHZoomOut:
-      Zoom(false, ZoomAxis::Time);
-      break;
-    case cmd::kVZoomIn:
-      Zoom(true, ZoomAxis::Signal);
-      break;
-    case cmd::kVZoomOut:
-      Zoom(false, ZoomAxis::Signal);
-      break;
-    case cmd::kHeating:
-      OpenHeating();
-      break;
-    case cmd::kGasPath:
-      OpenGasPath();
-      break;
-    case cmd::kControl:
-      OpenModeless<CControlDlg1>(m_docs.live, m_services.commands);
-      break;
-    case cmd::kShow:
-      OpenModeless<CShowDlg>(m_services.readings);
-      break;
-    case cmd::kSettings:
-      OpenSettings();
-      break;
-    case cmd::kVoltage:
-    case cmd::kConcPercent:
-    case cmd::kConcPpm:
-    case cmd::kConcMgM3:
-      OnProcessing(id);
-      break;
-    case cmd::kAbout: {
-      auto* about = new CAboutDlg(this);
-      about->setAttribute(Qt::WA_DeleteOnClose);
-      about->open();
-      break;
-    }
-    case cmd::kExit:
-      close();
-      break;
-    case cmd::kClose:     // pages are not closed from the menu
-    case cmd::kDatabase:  // has no work of its own
-    default:
-      break;
-  }
+  auto work = m_commandWork.find(id);
+  if (work == m_commandWork.end() || !m_actions.count(id) || !m_actions[id]->isEnabled()) return;
+  work->second();
+}
+
+void CMainFrame::StartCut(CKIVDoc& doc) {
+  if (doc.m_deleteMode != 0 || doc.m_denoiseMode != 0) return;
+  doc.m_peakMode = 1;
+  RedrawActive();
+}
+
+void CMainFrame::StartDeletion(CKIVDoc& doc) {
+  if (doc.m_peakMode != 0 || doc.m_denoiseMode != 0) return;
+  doc.m_deleteMode = 1;
+  StartTimer(timer_id::kRangeDelete, kRangeTimerMs);
+}
+
+void CMainFrame::RestoreDeletion(CKIVDoc& doc) {
+  if (doc.m_deletedPos == kNothingDeleted) return;
+  doc.RestoreDeleted();
+  if (CKIVView* chart = ActiveChart()) chart->LayoutChart();
+  doc.m_deletedPos = kNothingDeleted;
+}
+
+void CMainFrame::StartReadout(CKIVDoc& doc) {
+  doc.m_readoutMode = 1;
+}
+
+void CMainFrame::FlipSignal(CKIVDoc& doc) {
+  m_polarity = -m_polarity;
+  for (std::int32_t& v : doc.m_voltage) v = -v;
+  RedrawActive();
+}
+
+void CMainFrame::StartSmoothing(CKIVDoc& doc) {
+  if (doc.m_peakMode != 0 || doc.m_deleteMode != 0) return;
+  doc.m_denoiseMode = 1;
+  StartTimer(timer_id::kRangeSmooth, kRangeTimerMs);
+}
+
+void CMainFrame::ShowAbout() {
+  auto* about = new CAboutDlg(this);
+  about->setAttribute(Qt::WA_DeleteOnClose);
+  about->open();
 }
 
 void CMainFrame::Zoom(bool in, ZoomAxis axis) {
@@ -670,23 +673,54 @@ void CMainFrame::ShowOpenedPage() {
 }
 
 // The value dialog, modal; chart is the chart it scales (modes 2 to 5).
-void CMainFrame::AskValue(int mode, CKIVView* chart) {
+void CMainFrame::AskValue(ValueMode mode, CKIVView* chart) {
   CExportDlg dialog(mode, 0, {m_docs.live, m_docs.compare, m_services.prompts, chart, LiveChart()},
                     this);
   dialog.exec();
 }
 
 void CMainFrame::ConnectChart(CKIVView* chart) {
-  chart->onAxisDialog = [this, chart](int mode) { AskValue(mode, chart); };
+  chart->onAxisDialog = [this, chart](ValueMode mode) { AskValue(mode, chart); };
 }
 
-// A new modeless window each time; it deletes itself when closed.
+// A new modeless window each time, over its owner (this window or a panel,
+// so that it stays above the panel); it deletes itself when closed.
 template <class Dialog, class... Args>
-Dialog* CMainFrame::OpenModeless(Args&&... args) {
-  auto* dialog = new Dialog(std::forward<Args>(args)..., this);
+Dialog* CMainFrame::OpenModeless(QWidget* owner, Args&&... args) {
+  auto* dialog = new Dialog(std::forward<Args>(args)..., owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->show();
+  ShowCascaded(dialog, owner);
   return dialog;
+}
+
+// Each new dialog one step down and right of the last one still open over the
+// same owner, so that none hides another.
+void CMainFrame::ShowCascaded(QWidget* dialog, QWidget* owner) {
+  QList<QPoint> taken;
+  for (QWidget* other : owner->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    if (other != dialog && other->isVisible()) taken << other->pos();
+  dialog->adjustSize();
+  dialog->move(CascadePosition(owner->geometry().topLeft(), taken));
+  dialog->show();
+}
+
+QPoint CMainFrame::CascadePosition(const QPoint& origin, const QList<QPoint>& taken) {
+  for (int step = 1; step <= kCascadeSteps; ++step) {
+    const QPoint spot = origin + step * QPoint(kCascadeStepPx, kCascadeStepPx);
+    if (!taken.contains(spot)) return spot;
+  }
+  return origin + QPoint(kCascadeStepPx, kCascadeStepPx);
+}
+
+// The panel's dialogs live on when it closes: they go over to this window.
+void CMainFrame::AdoptDialogsOf(QWidget* panel) {
+  for (QDialog* dialog : panel->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (!dialog->isVisible()) continue;
+    const QPoint at = dialog->pos();
+    dialog->setParent(this, dialog->windowFlags());
+    dialog->move(at);
+    dialog->show();
+  }
 }
 
 // One manual heating dialog at a time: the command brings an open one back.
@@ -699,36 +733,38 @@ void CMainFrame::OpenHeating() {
       return;
     }
   }
-  NewHeatingDialog();
+  NewHeatingDialog(this);
 }
 
-void CMainFrame::NewHeatingDialog() {
-  OpenModeless<CHeatDlg>(CHeatDlg::kManualMode, m_docs.live, m_services.commands, m_services.pause,
-                         m_services.prompts, static_cast<FrameHooks&>(*this));
+void CMainFrame::NewHeatingDialog(QWidget* owner) {
+  OpenModeless<CHeatDlg>(owner, CHeatDlg::kManualMode, m_docs.live, m_services.commands,
+                         m_services.pause, m_services.prompts, static_cast<FrameHooks&>(*this));
 }
 
 // A new panel each time. Its furnace box opens a heating dialog of its own
 // and its zone boxes the zone dialog.
 void CMainFrame::OpenGasPath() {
-  auto* panel = new CGPCDlg(CGPCDlg::kManualMode, m_docs.live, m_services.readings,
+  auto* panel = new CGPCDlg(kPanelManual, m_docs.live, m_services.readings, m_sampled,
                             m_services.commands, m_services.pause, m_services.prompts, this);
-  panel->openHeatingDialog = [this] { NewHeatingDialog(); };
-  panel->openZoneDialog = [this](int zone, int panelMode) {
-    OpenModeless<CCTDlg>(zone, panelMode, m_docs.live, m_services.commands, m_services.prompts);
+  panel->openHeatingDialog = [this, panel] { NewHeatingDialog(panel); };
+  panel->openZoneDialog = [this, panel](int zone, PanelMode panelMode) {
+    OpenModeless<CCTDlg>(panel, zone, panelMode, m_docs.live, m_services.commands,
+                         m_services.prompts);
   };
-  panel->show();
+  connect(panel, &QDialog::finished, this, [this, panel] { AdoptDialogsOf(panel); });
+  ShowCascaded(panel, this);
 }
 
 void CMainFrame::OpenSettings() {
   auto* password = new CPasswordDlg(
       m_services.settings, m_services.prompts,
       [this] {
-        OpenModeless<CSetDlg>(m_docs.live, m_services.commands, m_services.prompts,
+        OpenModeless<CSetDlg>(this, m_docs.live, m_services.commands, m_services.prompts,
                               m_services.settings);
       },
       this);
   password->setAttribute(Qt::WA_DeleteOnClose);
-  password->show();
+  ShowCascaded(password, this);
 }
 
 // The processing commands act on the opened data file only.
@@ -736,11 +772,13 @@ void CMainFrame::OnProcessing(int id) {
   if (ActivePageIndex() != kOpenPage) return;
   CKIVDoc& doc = m_docs.open;
   if (id == cmd::kVoltage) {
-    doc.m_concUnit = 0;
+    doc.m_concUnit = kUnitVoltage;
   } else {
-    if (id == cmd::kConcMgM3) AskValue(CExportDlg::kModeMolarMass, nullptr);
+    if (id == cmd::kConcMgM3) AskValue(ValueMode::MolarMass, nullptr);
     DeriveConcentration(doc);
-    doc.m_concUnit = id == cmd::kConcPercent ? 1 : id == cmd::kConcPpm ? 2 : 3;
+    doc.m_concUnit = id == cmd::kConcPercent ? kUnitPercent
+                     : id == cmd::kConcPpm   ? kUnitPpm
+                                             : kUnitMgPerM3;
   }
   RedrawActive();
 }
@@ -750,6 +788,7 @@ void CMainFrame::OnLook(int id) {
   m_look = id;
   WriteLook(m_services.settings, id);
   ApplyLook(id);
+  PaintToolbarIcons();
   m_actions[id]->setChecked(true);
   update();
 }
@@ -761,7 +800,7 @@ QString CMainFrame::PaneText(int pane) const {
 void CMainFrame::SetPaneText(int pane, const QString& text) {
   if (pane < 0 || pane >= kPaneCount) return;
   m_panes[pane]->setText(text);
-  // A long gas label does not fit the pane's fixed width; the tip shows it whole.
+  // Should the window be too narrow for every pane, the tip shows it whole.
   m_panes[pane]->setToolTip(text);
 }
 
@@ -770,13 +809,27 @@ QAction* CMainFrame::Action(int id) const {
   return it == m_actions.end() ? nullptr : it->second;
 }
 
+// Some dialogs run their own event loop on a stack frame below this one (a
+// warning box, the value dialog, a file dialog): deleting them here would pull
+// the object from under that loop. Finishing them ends their loops once this
+// handler returns, and those that delete themselves do so later.
+void CMainFrame::CloseEveryDialog() {
+  QList<QDialog*> dialogs = findChildren<QDialog*>();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QDialog*>(window); dialog && !dialogs.contains(dialog))
+      dialogs << dialog;
+  // Innermost first: a box a dialog opened ends before the dialog does.
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+    if ((*it)->isVisible()) (*it)->done(QDialog::Rejected);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (m_linksClosed) return event->accept();
   if (!ConfirmStopAll()) return event->ignore();
   if (m_onClosing) m_onClosing();
   // Dialogs that drive something on their own (a purge countdown) stop it when
-  // they go; that must happen while the links are still open.
-  for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) delete dialog;
+  // they finish; that must happen while the links are still open.
+  CloseEveryDialog();
   for (auto& [id, timer] : m_timers) timer->stop();
   m_services.link.CloseLinks();
   m_linksClosed = true;

@@ -18,7 +18,9 @@
 #include "CaptionTarget.h"
 #include "FrameHooks.h"
 #include "FurnacePositioner.h"
+#include "HeatingMonitor.h"
 #include "LiveReadings.h"
+#include "RunCounters.h"
 #include "SampledReadings.h"
 #include "StatusRefresh.h"
 
@@ -27,6 +29,7 @@ class CChildFrame1;
 class CKIVOpenView;
 class CKIVView;
 enum class ZoomAxis;
+enum class ValueMode : std::int32_t;
 class Pause;
 class CCompareDoc;
 class CKIVDoc;
@@ -64,17 +67,22 @@ struct FrameDocuments {
 class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, public StatusPanes {
   Q_OBJECT
  public:
-  static constexpr int kMainTimer = 2002;
-  static constexpr int kMainTickMs = 200;
-  static constexpr int kDeleteTimer = 2003;
-  static constexpr int kSmoothTimer = 2010;
-  static constexpr int kRangeTimerMs = 200;
   static constexpr std::int32_t kSnapshotEvery = 3000;  // written on the tick after
   static constexpr int kPaneCount = 6;
   static constexpr std::array<int, kPaneCount> kPaneWidths = {300, 100, 120, 150, 150, 150};
   static constexpr int kFlowChannelsShown = 3;
 
+  static constexpr QSize kFirstSize{1280, 800};
+
   enum class MenuKind { Main, LivePage };
+
+  // Where the window first opens on a screen whose free area is `available`.
+  static QRect FirstGeometry(const QRect& available, const QSize& wanted, int titleBar);
+  // A new modeless dialog's spot: the first cascade step from its owner's
+  // corner that no open dialog of that owner holds.
+  static constexpr int kCascadeStepPx = 30;
+  static constexpr int kCascadeSteps = 8;
+  static QPoint CascadePosition(const QPoint& origin, const QList<QPoint>& taken);
 
   CMainFrame(FrameServices services, FrameDocuments documents, QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -91,13 +99,19 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void StopTimer(int id) override;
   bool TimerActive(int id) const override;
   void OnTimer(int id);
+  // The timers whose expiry has work here (TimerIds.h names them).
+  static const std::map<int, void (CMainFrame::*)()>& TimerWork();
 
   // Helpers of the step machines.
   void Zero() override;
   std::int32_t ZeroOffset() const override { return m_zeroOffset; }
   bool PositionFurnace(int target) override;
-  void ResetRunCounters();
-  bool FlowOk(int channel) const;
+  void StartHeatingMonitor(const HeatStepRecord& program) override;
+  void ResetRunCounters() override;
+  bool FlowOk(int channel) const override;
+  // What the step machines and the heating monitor keep between their ticks.
+  const RunCounters& Counters() const { return m_run; }
+  const HeatingWatch& Heating() const { return m_heating; }
 
   // The stop command and the first step of closing.
   bool ConfirmStopAll();
@@ -126,17 +140,9 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   const SampledReadings& Sampled() const { return m_sampled; }
 
   // State that the timer work keeps between ticks.
-  std::int32_t m_zeroOffset = 0;
   std::int32_t m_polarity = 1;
   std::array<std::int32_t, kAlarmSlots> m_alarmTicks{};
   std::int32_t m_snapshotTicks = 0;
-  std::int32_t m_heatTarget = 0;
-  std::array<std::int32_t, kFlowChannelsShown> m_flowTicks{};
-  // Counters of the step machines.
-  std::int32_t tickCount = 0;
-  std::int32_t zeroings = 0;
-  std::int32_t stableTicks = 0;
-  std::int32_t pulsesDone = 0;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -146,11 +152,21 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void CreateMenus();
   void CreateToolbar();
   void CreateStatusBar();
+  void PaintToolbarIcons();
   QAction* AddAction(int id, const QString& text);
   void ShowMenu(MenuKind kind);
   void OnPageActivated(QMdiSubWindow* page);
   void OnLook(int id);
+  std::map<int, std::function<void()>> CommandWork();
+  void StartCut(CKIVDoc& doc);
+  void StartDeletion(CKIVDoc& doc);
+  void RestoreDeletion(CKIVDoc& doc);
+  void StartReadout(CKIVDoc& doc);
+  void FlipSignal(CKIVDoc& doc);
+  void StartSmoothing(CKIVDoc& doc);
+  void ShowAbout();
   void MainTick();
+  void HeatMonitorTick();
   void RangeDeletionTick();
   void RangeSmoothingTick();
   bool ValidateRange(CKIVDoc& doc);
@@ -158,19 +174,23 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void ShowWarningLater(const QString& text, std::function<void()> whenClosed);
   void OnProcessing(int id);
   void OpenHeating();
-  void NewHeatingDialog();
+  void NewHeatingDialog(QWidget* owner);
   void Zoom(bool in, ZoomAxis axis);
   void SaveData();
-  void AskValue(int mode, CKIVView* chart);
+  void AskValue(ValueMode mode, CKIVView* chart);
   void ConnectChart(CKIVView* chart);
   void OpenDataFile();
   void OpenSettings();
   void OpenGasPath();
   template <class Dialog, class... Args>
-  Dialog* OpenModeless(Args&&... args);
+  Dialog* OpenModeless(QWidget* owner, Args&&... args);
+  void ShowCascaded(QWidget* dialog, QWidget* owner);
+  void AdoptDialogsOf(QWidget* panel);
+  void CloseEveryDialog();
 
   FrameServices m_services;
   FrameDocuments m_docs;
+  std::map<int, std::function<void()>> m_commandWork;
   std::map<int, QAction*> m_actions;
   std::map<int, QTimer*> m_timers;
   QActionGroup* m_lookGroup = nullptr;
@@ -190,5 +210,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   SampledReadings m_sampled;
   StatusRefresh m_status;
   FurnacePositioner m_furnace;
+  RunCounters m_run;
+  HeatingWatch m_heating;         // m_heatTarget is its target
+  std::int32_t m_zeroOffset = 0;  // µV, set by the zeroing command
   std::function<void()> m_onClosing;
 };

@@ -61,3 +61,14 @@ QString CommandPrompt(int id) {
 QString CommandTooltip(int id) {
   return Half(id, 1);
 }
+
+QKeySequence CommandShortcut(int id) {
+  switch (id) {
+    case cmd::kOpen:
+      return QKeySequence(Qt::CTRL | Qt::Key_O);
+    case cmd::kSaveData:
+      return QKeySequence(Qt::CTRL | Qt::Key_S);
+    default:
+      return {};
+  }
+}

@@ -2,6 +2,7 @@
 // Command identifiers of the menus and the toolbar, and their string-table
 // entries: the status-bar prompt, a newline, and the tooltip.
 
+#include <QKeySequence>
 #include <QString>
 
 namespace cmd {
@@ -50,3 +51,5 @@ inline constexpr int kSeparator = 0;
 QString CommandString(int id);
 QString CommandPrompt(int id);
 QString CommandTooltip(int id);
+// The accelerator of a command (Ctrl+O, Ctrl+S); empty for most.
+QKeySequence CommandShortcut(int id);

@@ -8,7 +8,6 @@
 
 namespace {
 constexpr std::int32_t kMillivoltFrom = 1000;
-constexpr int kThermocoupleAlarmSlot = 0;
 
 std::int32_t Clamped(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -28,7 +27,7 @@ StatusRefresh::StatusRefresh(const LiveReadings& readings, SampledReadings& samp
 
 void StatusRefresh::RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity,
                                   StatusPanes& panes) {
-  if (m_readings.alarm[kThermocoupleAlarmSlot].load() != 0) {
+  if (m_readings.alarm[alarm_slot::kFurnaceThermocouple].load() != 0) {
     panes.SetPaneText(kVoltagePane, QStringLiteral("电压：已停止"));
     panes.SetPaneText(kBedPane, QStringLiteral("床层温度：热电偶故障"));
   } else {

@@ -9,8 +9,6 @@ class FrameHooks;
 class Pause;
 class Prompts;
 
-inline constexpr int kRunnerTimer = 2012;
-
 // Returns true when every question was answered with OK or nothing was on;
 // Cancel ends the questions at once and leaves the rest running.
 bool ConfirmStopAll(CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts& prompts,

@@ -9,22 +9,27 @@
 
 namespace {
 constexpr int kSize = 32;
-const QColor kInk(0x1f, 0x3a, 0x5f);
-const QColor kAccent(0x2e, 0x86, 0xc1);
-const QColor kWarm(0xd3, 0x54, 0x00);
+struct Inks {
+  QColor ink, accent, warm;
+};
+// Navy line work reads on the light looks; the dark look needs it light.
+const Inks kLightInks{QColor(0x1f, 0x3a, 0x5f), QColor(0x2e, 0x86, 0xc1), QColor(0xd3, 0x54, 0x00)};
+const Inks kDarkInks{QColor(0xdc, 0xe8, 0xf5), QColor(0x6c, 0xb8, 0xf0), QColor(0xf3, 0x9c, 0x4f)};
+// A disabled button's picture fades into the toolbar.
+constexpr double kDisabledOpacity = 0.35;
 
-void Magnifier(QPainter& p, bool plus) {
-  p.setPen(QPen(kInk, 2.5));
+void Magnifier(QPainter& p, const Inks& c, bool plus) {
+  p.setPen(QPen(c.ink, 2.5));
   p.drawEllipse(QRectF(5, 5, 16, 16));
-  p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+  p.setPen(QPen(c.ink, 4, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(19, 19), QPointF(27, 27));
-  p.setPen(QPen(kAccent, 2.5));
+  p.setPen(QPen(c.accent, 2.5));
   p.drawLine(QPointF(9, 13), QPointF(17, 13));
   if (plus) p.drawLine(QPointF(13, 9), QPointF(13, 17));
 }
 
-void Arrows(QPainter& p, bool horizontal, bool outward) {
-  p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap));
+void Arrows(QPainter& p, const Inks& c, bool horizontal, bool outward) {
+  p.setPen(QPen(c.ink, 2.5, Qt::SolidLine, Qt::RoundCap));
   p.save();
   if (!horizontal) {
     p.translate(16, 16);
@@ -58,46 +63,46 @@ void Letter(QPainter& p, const QString& text, const QColor& color) {
   p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, text);
 }
 
-void Paint(QPainter& p, int id) {
+void Paint(QPainter& p, const Inks& c, int id) {
   switch (id) {
     case cmd::kOpen:
-      p.setPen(QPen(kInk, 2));
+      p.setPen(QPen(c.ink, 2));
       p.setBrush(QColor(0xf5, 0xc8, 0x42));
       p.drawRect(QRectF(4, 10, 24, 16));
       p.drawRect(QRectF(4, 7, 10, 4));
       break;
     case cmd::kSaveData:
-      p.setPen(QPen(kInk, 2));
-      p.setBrush(kAccent);
+      p.setPen(QPen(c.ink, 2));
+      p.setBrush(c.accent);
       p.drawRect(QRectF(5, 5, 22, 22));
       p.setBrush(Qt::white);
       p.drawRect(QRectF(10, 5, 12, 8));
       p.drawRect(QRectF(9, 18, 14, 9));
       break;
     case cmd::kZoomIn:
-      Magnifier(p, true);
+      Magnifier(p, c, true);
       break;
     case cmd::kZoomOut:
-      Magnifier(p, false);
+      Magnifier(p, c, false);
       break;
     case cmd::kHZoomOut:
-      Arrows(p, true, false);
+      Arrows(p, c, true, false);
       break;
     case cmd::kHZoomIn:
-      Arrows(p, true, true);
+      Arrows(p, c, true, true);
       break;
     case cmd::kVZoomOut:
-      Arrows(p, false, false);
+      Arrows(p, c, false, false);
       break;
     case cmd::kVZoomIn:
-      Arrows(p, false, true);
+      Arrows(p, c, false, true);
       break;
     case cmd::kZero:
-      Letter(p, QStringLiteral("0"), kAccent);
+      Letter(p, QStringLiteral("0"), c.accent);
       break;
     case cmd::kCutPeak:
-      Curve(p, kAccent);
-      p.setPen(QPen(kWarm, 2, Qt::DashLine));
+      Curve(p, c.accent);
+      p.setPen(QPen(c.warm, 2, Qt::DashLine));
       p.drawLine(QPointF(9, 3), QPointF(9, 29));
       p.drawLine(QPointF(23, 3), QPointF(23, 29));
       break;
@@ -113,17 +118,17 @@ void Paint(QPainter& p, int id) {
       p.drawLine(QPointF(16, 6), QPointF(11, 10));
       break;
     case cmd::kRuler:
-      p.setPen(QPen(kInk, 2));
+      p.setPen(QPen(c.ink, 2));
       p.setBrush(QColor(0xf7, 0xdc, 0x6f));
       p.drawRect(QRectF(3, 11, 26, 10));
       for (int x = 7; x < 28; x += 4) p.drawLine(QPointF(x, 11), QPointF(x, x % 8 == 7 ? 17 : 15));
       break;
     case cmd::kFlip:
-      Curve(p, kAccent);
+      Curve(p, c.accent);
       p.save();
       p.translate(0, 32);
       p.scale(1, -1);
-      Curve(p, kWarm);
+      Curve(p, c.warm);
       p.restore();
       break;
     case cmd::kDenoise: {
@@ -131,25 +136,25 @@ void Paint(QPainter& p, int id) {
       for (int x = 5; x <= 29; x += 2) noisy.lineTo(QPointF(x, x % 4 == 1 ? 11 : 21));
       p.setPen(QPen(QColor(0x95, 0xa5, 0xa6), 1.5));
       p.drawPath(noisy);
-      p.setPen(QPen(kAccent, 3));
+      p.setPen(QPen(c.accent, 3));
       p.drawLine(QPointF(3, 16), QPointF(29, 16));
       break;
     }
     case cmd::kGasPath:
-      p.setPen(QPen(kInk, 3));
+      p.setPen(QPen(c.ink, 3));
       p.drawLine(QPointF(3, 10), QPointF(29, 10));
       p.drawLine(QPointF(3, 22), QPointF(29, 22));
       p.drawLine(QPointF(16, 10), QPointF(16, 22));
-      p.setBrush(kAccent);
+      p.setBrush(c.accent);
       p.drawEllipse(QPointF(16, 16), 5, 5);
       break;
     case cmd::kHeating:
-      p.setPen(QPen(kInk, 2));
+      p.setPen(QPen(c.ink, 2));
       p.setBrush(Qt::white);
       p.drawRoundedRect(QRectF(12, 3, 8, 20), 4, 4);
-      p.setBrush(kWarm);
+      p.setBrush(c.warm);
       p.drawEllipse(QPointF(16, 25), 5, 5);
-      p.fillRect(QRectF(14.5, 10, 3, 14), kWarm);
+      p.fillRect(QRectF(14.5, 10, 3, 14), c.warm);
       break;
     case cmd::kStop: {
       QPolygonF octagon;
@@ -164,14 +169,14 @@ void Paint(QPainter& p, int id) {
       break;
     }
     case cmd::kReport:
-      p.setPen(QPen(kInk, 2));
+      p.setPen(QPen(c.ink, 2));
       p.setBrush(Qt::white);
       p.drawRect(QRectF(7, 3, 18, 26));
       for (int y = 9; y <= 23; y += 5) p.drawLine(QPointF(11, y), QPointF(21, y));
       break;
     case cmd::kAbout:
       p.setPen(Qt::NoPen);
-      p.setBrush(kAccent);
+      p.setBrush(c.accent);
       p.drawEllipse(QRectF(3, 3, 26, 26));
       Letter(p, QStringLiteral("?"), Qt::white);
       break;
@@ -179,16 +184,24 @@ void Paint(QPainter& p, int id) {
       break;
   }
 }
-}  // namespace
 
-QIcon ToolbarIcon(int commandId) {
+QPixmap ToolbarPixmap(int commandId, const Inks& inks, double opacity) {
   QPixmap pixmap(kSize, kSize);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  Paint(p, commandId);
+  p.setOpacity(opacity);
+  Paint(p, inks, commandId);
   p.end();
-  return QIcon(pixmap);
+  return pixmap;
+}
+}  // namespace
+
+QIcon ToolbarIcon(int commandId, bool darkLook) {
+  const Inks& inks = darkLook ? kDarkInks : kLightInks;
+  QIcon icon(ToolbarPixmap(commandId, inks, 1.0));
+  icon.addPixmap(ToolbarPixmap(commandId, inks, kDisabledOpacity), QIcon::Disabled);
+  return icon;
 }
 
 QIcon ProgramIcon() {

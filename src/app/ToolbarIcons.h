@@ -3,5 +3,7 @@
 
 #include <QIcon>
 
-QIcon ToolbarIcon(int commandId);
+// The picture of a command's button, in the inks of a light or a dark look,
+// with a faded form for the disabled button.
+QIcon ToolbarIcon(int commandId, bool darkLook = false);
 QIcon ProgramIcon();

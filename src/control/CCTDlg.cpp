@@ -9,10 +9,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
 #include "CommandSender.h"
 #include "DialogUnits.h"
 #include "IntegerEdits.h"
+#include "Pause.h"
 #include "Prompts.h"
 
 namespace {
@@ -25,7 +27,7 @@ const QString kStopCaption = QStringLiteral("停止升温");
 
 }  // namespace
 
-CCTDlg::CCTDlg(int zone, int mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
+CCTDlg::CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
                QWidget* parent)
     : QDialog(parent),
       m_zone(std::clamp(zone, 0, kZoneCount - 1)),
@@ -43,7 +45,7 @@ CCTDlg::CCTDlg(int zone, int mode, CKIVDoc& doc, CommandSender& commands, Prompt
   m_tempEdit->setFixedWidth(DluX(kEditWidthDlu));
   m_startButton = new QPushButton(kStartCaption);
   m_startButton->setAutoDefault(false);
-  m_startButton->setEnabled(m_mode != kViewStepMode);
+  m_startButton->setEnabled(m_mode != kPanelViewStep);
 
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(QStringLiteral("类别：")), 0, 0, Qt::AlignRight);
@@ -78,12 +80,27 @@ QString CCTDlg::ZoneName(int zone) {
 }
 
 // In the step-editing modes the dialog works on the step being edited.
-std::uint8_t& CCTDlg::ZoneOn() {
-  return m_mode == kManualMode ? m_doc.m_zoneOn[m_zone] : m_doc.m_stepEdit.zoneOn[m_zone];
+std::uint8_t CCTDlg::ZoneOn() const {
+  return m_mode == kPanelManual ? m_doc.m_zoneOn[m_zone] : m_doc.m_stepEdit.zoneOn[m_zone];
 }
 
-std::int32_t& CCTDlg::ZoneTemp() {
-  return m_mode == kManualMode ? m_doc.m_zoneTemp[m_zone] : m_doc.m_stepEdit.zoneTemp[m_zone];
+std::int32_t CCTDlg::ZoneTemp() const {
+  return m_mode == kPanelManual ? m_doc.m_zoneTemp[m_zone] : m_doc.m_stepEdit.zoneTemp[m_zone];
+}
+
+// A live zone is part of the commanded gas-path state, so it changes through
+// the document's one writer, which sends ZoneSet or ZoneOff once.
+void CCTDlg::SetZone(std::uint8_t on, std::int32_t temp) {
+  if (m_mode != kPanelManual) {
+    m_doc.m_stepEdit.zoneOn[m_zone] = on;
+    m_doc.m_stepEdit.zoneTemp[m_zone] = temp;
+    return;
+  }
+  GasPathStep next = CommandedGasPath(m_doc);
+  next.zoneOn[m_zone] = on;
+  next.zoneTemp[m_zone] = temp;
+  NoPause noPause;
+  ApplyGasPathStep(m_doc, next, m_commands, noPause);
 }
 
 bool CCTDlg::UpdateData(bool save) {
@@ -115,21 +132,17 @@ void CCTDlg::ShowZoneState() {
 }
 
 void CCTDlg::OnStartStop() {
-  if (m_mode == kViewStepMode) return;  // a stored step is only shown
+  if (m_mode == kPanelViewStep) return;  // a stored step is only shown
   if (!UpdateData(true)) return;
   // Checked for stopping too: the edit then holds the setpoint in force.
   if (m_editTemp < kZoneTempMin || m_editTemp > kZoneTempMax) {
     m_prompts.Notice(QStringLiteral("温度 无效！"));
     return;
   }
-  const bool manual = m_mode == kManualMode;
   if (ZoneOn() != 1) {
-    ZoneTemp() = m_editTemp;
-    ZoneOn() = 1;
-    if (manual) m_commands.ZoneSet(m_zone, m_editTemp);
+    SetZone(1, m_editTemp);
   } else {
-    if (manual) m_commands.ZoneOff(m_zone);
-    ZoneOn() = 0;
+    SetZone(0, ZoneTemp());
   }
   ShowZoneState();
 }

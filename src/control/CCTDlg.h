@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "PanelMode.h"
+
 class CKIVDoc;
 class CommandSender;
 class Prompts;
@@ -22,14 +24,11 @@ class QPushButton;
 class CCTDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kManualMode = 0;
-  static constexpr int kNewStepMode = 1;
-  static constexpr int kViewStepMode = 2;
   static constexpr int kZoneTempMin = 50;
   static constexpr int kZoneTempMax = 200;
 
   // zone: 0 TCD, 1 six-port valve, 2 steam generator, 3 heated lines.
-  CCTDlg(int zone, int mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
+  CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
          QWidget* parent = nullptr);
 
   // The zone's name in the category list.
@@ -51,12 +50,15 @@ class CCTDlg : public QDialog {
   std::int32_t m_editTemp = 0;
 
  private:
-  std::uint8_t& ZoneOn();
-  std::int32_t& ZoneTemp();
+  std::uint8_t ZoneOn() const;
+  std::int32_t ZoneTemp() const;
+  // The zone's flag and setpoint: the live ones, sent at once, in manual
+  // mode; the edited step's otherwise.
+  void SetZone(std::uint8_t on, std::int32_t temp);
   void ShowZoneState();
 
   const int m_zone;
-  const int m_mode;
+  const PanelMode m_mode;
   CKIVDoc& m_doc;
   CommandSender& m_commands;
   Prompts& m_prompts;

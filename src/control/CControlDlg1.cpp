@@ -7,6 +7,7 @@
 #include "CKIVDoc.h"
 #include "CommandSender.h"
 #include "DialogUnits.h"
+#include "FurnaceTiming.h"
 
 namespace {
 constexpr int kButtonWidthDlu = 50;
@@ -64,7 +65,7 @@ void CControlDlg1::OnUpDown() {
     m_commands.FurnaceUp();
   } else {
     m_commands.FurnaceDown();
-    Arm(kPendingForwardBack, kLowerTicks);
+    Arm(kPendingForwardBack, kFurnaceLiftTicks);
   }
 }
 
@@ -76,7 +77,7 @@ void CControlDlg1::OnForwardBack() {
     m_commands.FurnaceForward();
   else
     m_commands.FurnaceBack();
-  Arm(kPendingUpDown, kMoveTicks);
+  Arm(kPendingUpDown, kFurnaceSlideTicks);
 }
 
 void CControlDlg1::OnTimer() {

@@ -21,9 +21,11 @@ class QPushButton;
 class CControlDlg1 : public QDialog {
   Q_OBJECT
  public:
+  // The dialog's own one-second timer (timer_id::kDialogRepaint on this
+  // window). After lowering, the forward/back button is enabled again after
+  // kFurnaceLiftTicks + 1 ticks; after moving, the up/down button after
+  // kFurnaceSlideTicks + 1.
   static constexpr int kTickMs = 1000;
-  static constexpr int kLowerTicks = 27;  // re-enabled after 28 ticks
-  static constexpr int kMoveTicks = 14;   // re-enabled after 15 ticks
 
   // What the timer will enable again.
   static constexpr int kNothingPending = 0;

@@ -33,13 +33,9 @@ constexpr int kOkX = 140;
 constexpr int kOkRow = 98;
 constexpr int kOkWidth = 50;
 
-QRect Dlu(int x, int y, int w, int h) {
-  return QRect(DluX(x), DluY(y), DluX(w), DluY(h));
-}
-
 void AddLabel(QWidget* parent, const QString& text, int x, int y, int w) {
   auto* label = new QLabel(text, parent);
-  label->setGeometry(Dlu(x, y, w, kRowHeight));
+  label->setGeometry(DluRect(x, y, w, kRowHeight));
 }
 
 QComboBox* NewGasList(QWidget* parent) {
@@ -51,7 +47,7 @@ QComboBox* NewGasList(QWidget* parent) {
 
 }  // namespace
 
-CFlowSetDlg::CFlowSetDlg(int mode, int channel, CKIVDoc& doc, CommandSender& commands,
+CFlowSetDlg::CFlowSetDlg(Mode mode, int channel, CKIVDoc& doc, CommandSender& commands,
                          Prompts& prompts, QWidget* parent)
     : QDialog(parent),
       m_mode(mode),
@@ -77,7 +73,7 @@ CFlowSetDlg::CFlowSetDlg(int mode, int channel, CKIVDoc& doc, CommandSender& com
 void CFlowSetDlg::BuildControls() {
   AddLabel(this, QStringLiteral("通道："), kLabelX, kChannelRow, kFieldX - kLabelX);
   m_channelList = new QComboBox(this);
-  m_channelList->setGeometry(Dlu(kFieldX, kChannelRow, kListWidth, kRowHeight));
+  m_channelList->setGeometry(DluRect(kFieldX, kChannelRow, kListWidth, kRowHeight));
   m_channelList->addItem(QString::asprintf("MFC-%d", m_channel));
   m_channelList->setCurrentIndex(0);
 
@@ -88,21 +84,21 @@ void CFlowSetDlg::BuildControls() {
   for (int i = 0; i < 2; ++i) {
     AddLabel(this, names[i], kLabelX, rows[i], kFieldX - kLabelX);
     *lists[i] = NewGasList(this);
-    (*lists[i])->setGeometry(Dlu(kFieldX, rows[i], kListWidth, kRowHeight));
+    (*lists[i])->setGeometry(DluRect(kFieldX, rows[i], kListWidth, kRowHeight));
     AddLabel(this, QStringLiteral("比例："), kShareLabelX, rows[i], kShareEditX - kShareLabelX);
     *shares[i] = NewIntegerEdit(this);
-    (*shares[i])->setGeometry(Dlu(kShareEditX, rows[i], kShareEditWidth, kRowHeight));
+    (*shares[i])->setGeometry(DluRect(kShareEditX, rows[i], kShareEditWidth, kRowHeight));
     AddLabel(this, QStringLiteral("%"), kShareEditX + kShareEditWidth + kUnitGap, rows[i], 10);
   }
 
   AddLabel(this, QStringLiteral("流量："), kLabelX, kFlowRow, kFieldX - kLabelX);
   m_flowEdit = NewIntegerEdit(this);
-  m_flowEdit->setGeometry(Dlu(kFieldX, kFlowRow, kFlowEditWidth, kRowHeight));
+  m_flowEdit->setGeometry(DluRect(kFieldX, kFlowRow, kFlowEditWidth, kRowHeight));
   ShowInteger(*m_flowEdit, kDefaultFlow);
   AddLabel(this, QStringLiteral("ml"), kFieldX + kFlowEditWidth + kUnitGap, kFlowRow, 12);
 
   m_okButton = new QPushButton(QStringLiteral("确定"), this);
-  m_okButton->setGeometry(Dlu(kOkX, kOkRow, kOkWidth, kRowHeight));
+  m_okButton->setGeometry(DluRect(kOkX, kOkRow, kOkWidth, kRowHeight));
   m_okButton->setEnabled(false);
 }
 

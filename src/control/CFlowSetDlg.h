@@ -23,13 +23,15 @@ class QPushButton;
 class CFlowSetDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kManualMode = 0;
-  static constexpr int kStepMode = 3;
+  enum Mode : int {
+    kManualMode = 0,  // the manual panel's channel entry; sent at once
+    kStepMode = 3,    // the entry of the step being edited; nothing is sent
+  };
   // What the flow edit shows for a channel whose flow has not been set.
   static constexpr std::int32_t kDefaultFlow = 30;
 
   // channel: 1..3, the channel clicked on the panel.
-  CFlowSetDlg(int mode, int channel, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
+  CFlowSetDlg(Mode mode, int channel, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
               QWidget* parent = nullptr);
 
   // save = true: controls to members (false, with a notice, when an edit does
@@ -60,7 +62,7 @@ class CFlowSetDlg : public QDialog {
   void LoadEntry();
   void EnableOk();
 
-  const int m_mode;
+  const Mode m_mode;
   const int m_channel;
   CKIVDoc& m_doc;
   CommandSender& m_commands;

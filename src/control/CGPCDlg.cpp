@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "ApplyGasPathStep.h"
 #include "CFlowSetDlg.h"
 #include "CKIVDoc.h"
 #include "CommandSender.h"
@@ -12,6 +13,7 @@
 #include "LiveReadings.h"
 #include "Pause.h"
 #include "Prompts.h"
+#include "SampledReadings.h"
 #include "SchematicImages.h"
 #include "UaeProgramEdit.h"
 
@@ -21,8 +23,10 @@ constexpr QSize kOkButtonSize = DluSize(50, 14);
 constexpr int kReadingFontPx = 13;
 constexpr int kLoopFontPx = 11;
 constexpr int kReadingTextInset = 2;
-// The m_valveOn slots that follow six-port valves 0 and 1.
-constexpr int kSixPortMirror[kSixPortValveCount] = {kSixPort0ValveSlot, kSixPort1ValveSlot};
+
+std::uint8_t Toggled(std::uint8_t on) {
+  return on ? 0 : 1;
+}
 
 void DrawImage(QPainter& painter, const QImage& image, PanelPoint at) {
   if (!image.isNull()) painter.drawImage(QPoint(at.x, at.y), image);
@@ -30,13 +34,15 @@ void DrawImage(QPainter& painter, const QImage& image, PanelPoint at) {
 
 }  // namespace
 
-CGPCDlg::CGPCDlg(int mode, CKIVDoc& doc, LiveReadings& readings, CommandSender& commands,
-                 Pause& pause, Prompts& prompts, QWidget* parent, int stepIndex)
+CGPCDlg::CGPCDlg(PanelMode mode, CKIVDoc& doc, const LiveReadings& readings,
+                 const SampledReadings& sampled, CommandSender& commands, Pause& pause,
+                 Prompts& prompts, QWidget* parent, int stepIndex)
     : QDialog(parent),
       m_mode(mode),
       m_stepIndex(stepIndex),
       m_doc(doc),
       m_readings(readings),
+      m_sampled(sampled),
       m_commands(commands),
       m_pause(pause),
       m_prompts(prompts),
@@ -48,7 +54,7 @@ CGPCDlg::CGPCDlg(int mode, CKIVDoc& doc, LiveReadings& readings, CommandSender& 
   m_okButton = new QPushButton(QStringLiteral("确定"), this);
   m_okButton->setGeometry(QRect(QPoint(kPanelOkButton.x, kPanelOkButton.y), kOkButtonSize));
   m_okButton->setAutoDefault(false);
-  m_okButton->setVisible(m_mode == kNewStepMode);
+  m_okButton->setVisible(m_mode == kPanelNewStep);
   connect(m_okButton, &QPushButton::clicked, this, &CGPCDlg::OnOK);
 
   if (!Manual()) LoadStep();
@@ -61,7 +67,7 @@ CGPCDlg::CGPCDlg(int mode, CKIVDoc& doc, LiveReadings& readings, CommandSender& 
 CGPCDlg::~CGPCDlg() = default;
 
 void CGPCDlg::LoadStep() {
-  if (m_mode == kViewStepMode) {
+  if (m_mode == kPanelViewStep) {
     if (const GasPathStep* step = UaeStepRecordAt<UaeStepType::GasPath>(m_doc, m_stepIndex))
       m_doc.m_stepEdit = *step;
   } else if (!m_doc.m_uaeGasSteps.empty()) {
@@ -69,15 +75,15 @@ void CGPCDlg::LoadStep() {
   }
 }
 
-std::uint8_t& CGPCDlg::Output(int n) const {
+std::uint8_t CGPCDlg::Output(int n) const {
   return Manual() ? m_doc.m_valveOn[n] : m_doc.m_stepEdit.outputs[n];
 }
 
-std::uint8_t& CGPCDlg::SixPort(int valve) const {
+std::uint8_t CGPCDlg::SixPort(int valve) const {
   return Manual() ? m_doc.m_sixPortOn[valve] : m_doc.m_stepEdit.sixPort[valve];
 }
 
-std::uint8_t& CGPCDlg::Detector() const {
+std::uint8_t CGPCDlg::Detector() const {
   return Manual() ? m_doc.m_detectorOn : m_doc.m_stepEdit.detector;
 }
 
@@ -86,13 +92,13 @@ GasPathState CGPCDlg::State() const {
   for (int n = 0; n < kOutputCount; ++n) state.outputs[n] = Output(n);
   for (int v = 0; v < kSixPortValveCount; ++v) state.sixPort[v] = SixPort(v);
   state.detector = Detector();
-  for (int c = 0; c < kPanelFlowChannels; ++c) state.flow[c] = m_readings.flow[c].load();
+  for (int c = 0; c < kPanelFlowChannels; ++c) state.flow[c] = m_sampled.flow[c];
   return state;
 }
 
 PanelReadings CGPCDlg::Readings() const {
   PanelReadings r;
-  for (int c = 0; c < kPanelFlowChannels; ++c) r.flow[c] = m_readings.flow[c].load();
+  for (int c = 0; c < kPanelFlowChannels; ++c) r.flow[c] = m_sampled.flow[c];
   r.furnaceTemp = m_readings.bedTemp.load();
   r.programRunning = m_doc.m_programRunning == 1;
   r.zoneTemp = {m_readings.tcdTemp.load(), m_readings.sixPortValveTemp.load(),
@@ -196,53 +202,51 @@ void CGPCDlg::OpenSixPortPulseDialog() {
   // The six-port pulse settings dialog will open here, modeless.
 }
 
+// In the step modes the edited step is the panel's own to change; the live
+// state goes through the document's one writer.
 void CGPCDlg::ToggleOutput(int output) {
-  std::uint8_t& on = Output(output);
-  on = on ? 0 : 1;
-  if (!Manual()) return;
-  m_doc.m_currentGasState.outputs[output] = on;
-  if (on) {
-    m_commands.ValveOpen(output);
-  } else {
-    m_commands.ValveClose(output);
+  if (!Manual()) {
+    m_doc.m_stepEdit.outputs[output] = Toggled(m_doc.m_stepEdit.outputs[output]);
+    return;
   }
+  GasPathStep next = CommandedGasPath(m_doc);
+  next.outputs[output] = Toggled(next.outputs[output]);
+  ApplyManual(next, false);
 }
 
 void CGPCDlg::ToggleDetector() {
-  std::uint8_t& on = Detector();
-  on = on ? 0 : 1;
-  if (!Manual()) return;
-  m_doc.m_valveOn[kDetectorValveSlot] = on;
-  m_doc.m_currentGasState.detector = on;
-  if (on) {
-    m_commands.TcdOn();
-  } else {
-    m_commands.TcdOff();
+  if (!Manual()) {
+    m_doc.m_stepEdit.detector = Toggled(m_doc.m_stepEdit.detector);
+    return;
   }
+  GasPathStep next = CommandedGasPath(m_doc);
+  next.detector = Toggled(next.detector);
+  ApplyManual(next, false);
 }
 
 void CGPCDlg::ToggleSixPort(int valve) {
-  std::uint8_t& inject = SixPort(valve);
-  inject = inject ? 0 : 1;
-  if (!Manual()) return;
-  m_doc.m_valveOn[kSixPortMirror[valve]] = inject;
-  m_doc.m_currentGasState.sixPort[valve] = inject;
-  if (inject) {
-    m_commands.PortValveOn(valve);
-  } else {
-    m_commands.PortValveOff(valve);
+  if (!Manual()) {
+    m_doc.m_stepEdit.sixPort[valve] = Toggled(m_doc.m_stepEdit.sixPort[valve]);
+    return;
   }
-  m_pause.Wait(kFramePause);
+  GasPathStep next = CommandedGasPath(m_doc);
+  next.sixPort[valve] = Toggled(next.sixPort[valve]);
+  ApplyManual(next, true);
+}
+
+void CGPCDlg::ApplyManual(const GasPathStep& next, bool pauseAfter) {
+  NoPause noPause;
+  ApplyGasPathStep(m_doc, next, m_commands, pauseAfter ? m_pause : noPause);
 }
 
 void CGPCDlg::OpenFlowDialog(int channel) {
-  const int mode = Manual() ? CFlowSetDlg::kManualMode : CFlowSetDlg::kStepMode;
+  const CFlowSetDlg::Mode mode = Manual() ? CFlowSetDlg::kManualMode : CFlowSetDlg::kStepMode;
   auto* dlg = new CFlowSetDlg(mode, channel, m_doc, m_commands, m_prompts, this);
   dlg->show();
 }
 
 void CGPCDlg::OnOK() {
-  if (m_mode != kNewStepMode) return;
+  if (m_mode != kPanelNewStep) return;
   const UaeEditResult result =
       AddUaeStep<UaeStepType::GasPath>(m_doc, m_doc.m_stepEdit, m_stepIndex);
   if (const QString refusal = UaeEditRefusal(result); !refusal.isEmpty()) m_prompts.Notice(refusal);

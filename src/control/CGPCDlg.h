@@ -12,6 +12,10 @@
 // never touches the live states in the step modes, so the instrument's
 // mirror stays true while a step is edited.
 //
+// The flows shown are those the main tick sampled (SampledReadings), as the
+// status bar shows them, so that an idle channel's lingering offset reads 0.0
+// here too; temperatures come from the live readings.
+//
 // Modeless; several may be open. Create it with new: it deletes itself when
 // closed. Main thread only; the readings are read once per repaint while the
 // receive threads write them. The document, readings, sender, pause and
@@ -24,27 +28,29 @@
 #include <functional>
 
 #include "GasPathScene.h"
+#include "PanelMode.h"
 
 class CKIVDoc;
 class CommandSender;
 class Pause;
 class Prompts;
 class QPushButton;
+struct GasPathStep;
 struct LiveReadings;
+struct SampledReadings;
 
 class CGPCDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kManualMode = 0;
-  static constexpr int kNewStepMode = 1;
-  static constexpr int kViewStepMode = 2;
-  static constexpr int kRepaintTimerId = 2004;
+  // The panel's own repaint timer (timer_id::kDialogRepaint on this window).
   static constexpr int kRepaintMs = 1000;
 
-  // stepIndex: mode 1, the editor's list selection (where an inserted step
-  // goes, -1 for none); mode 2, the record index of the step shown.
-  CGPCDlg(int mode, CKIVDoc& doc, LiveReadings& readings, CommandSender& commands, Pause& pause,
-          Prompts& prompts, QWidget* parent = nullptr, int stepIndex = -1);
+  // stepIndex: kPanelNewStep, the editor's list selection (where an inserted
+  // step goes, -1 for none); kPanelViewStep, the record index of the step
+  // shown.
+  CGPCDlg(PanelMode mode, CKIVDoc& doc, const LiveReadings& readings,
+          const SampledReadings& sampled, CommandSender& commands, Pause& pause, Prompts& prompts,
+          QWidget* parent = nullptr, int stepIndex = -1);
   ~CGPCDlg() override;
 
   // Set by whoever opens the panel. The furnace reading (manual mode only)
@@ -53,10 +59,10 @@ class CGPCDlg : public QDialog {
   // steam generator) with the panel's mode; stepStored runs after "确定" has
   // stored a step, so that the editor can refresh its list.
   std::function<void()> openHeatingDialog;
-  std::function<void(int zone, int panelMode)> openZoneDialog;
+  std::function<void(int zone, PanelMode panelMode)> openZoneDialog;
   std::function<void()> stepStored;
 
-  // One tick of timer 2004: repaint.
+  // One tick of the repaint timer.
   void OnTimer();
   // Clicks in client coordinates, as the mouse handlers pass them.
   void OnLButtonDown(int x, int y);
@@ -71,7 +77,7 @@ class CGPCDlg : public QDialog {
   GasPathState State() const;
   PanelReadings Readings() const;
 
-  int Mode() const { return m_mode; }
+  PanelMode Mode() const { return m_mode; }
   QPushButton* OkButton() const { return m_okButton; }
 
  protected:
@@ -80,7 +86,7 @@ class CGPCDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool Manual() const { return m_mode == kManualMode; }
+  bool Manual() const { return m_mode == kPanelManual; }
   void LoadStep();
   void ToggleOutput(int output);
   void ToggleDetector();
@@ -92,17 +98,20 @@ class CGPCDlg : public QDialog {
   void OpenSixPortPulseDialog();
   void Refresh();
 
-  // The switch states the panel edits: the live document's in manual mode,
-  // the edited step's otherwise. The panel does not own them, so these are
-  // const.
-  std::uint8_t& Output(int n) const;
-  std::uint8_t& SixPort(int valve) const;
-  std::uint8_t& Detector() const;
+  // The switch states the panel shows: the commanded ones in manual mode,
+  // the edited step's otherwise.
+  std::uint8_t Output(int n) const;
+  std::uint8_t SixPort(int valve) const;
+  std::uint8_t Detector() const;
+  // Manual mode: the commanded state with one change, applied through the
+  // document's one writer. Only the six-port valves pause after their frame.
+  void ApplyManual(const GasPathStep& next, bool pauseAfter);
 
-  const int m_mode;
+  const PanelMode m_mode;
   const int m_stepIndex;
   CKIVDoc& m_doc;
-  LiveReadings& m_readings;
+  const LiveReadings& m_readings;
+  const SampledReadings& m_sampled;
   CommandSender& m_commands;
   Pause& m_pause;
   Prompts& m_prompts;

@@ -18,6 +18,7 @@
 #include "IntegerEdits.h"
 #include "Pause.h"
 #include "Prompts.h"
+#include "TimerIds.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ const QString kColdStopCaption = QStringLiteral("停止");
 
 }  // namespace
 
-CHeatDlg::CHeatDlg(int mode, CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts& prompts,
+CHeatDlg::CHeatDlg(Mode mode, CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts& prompts,
                    FrameHooks& frame, QWidget* parent)
     : QDialog(parent),
       m_mode(mode),
@@ -149,8 +150,7 @@ void CHeatDlg::BuildWidgets() {
 
 void CHeatDlg::LoadProgram() {
   if (m_mode == kManualMode) {
-    m_segments = {ClampSegmentCount(m_doc.m_heatSegCount), m_doc.m_heatTemp, m_doc.m_heatRate,
-                  m_doc.m_heatHold};
+    m_segments = ManualProgram(m_doc);
     m_running = m_doc.m_programRunning;
   } else {
     m_segments = {ClampSegmentCount(m_doc.m_uaeSegCount), m_doc.m_uaeTemp, m_doc.m_uaeRate,
@@ -303,7 +303,7 @@ void CHeatDlg::StartProgram() {
   SendHeatProgram(m_commands, m_pause, m_segments);
   m_running = 1;
   m_doc.m_heatReached = 0;
-  m_frame.StartTimer(kHeatMonitorTimer, kHeatMonitorMs);
+  m_frame.StartHeatingMonitor(StepRecordOf(m_segments));
   m_doc.m_programRunning = m_running;
   ShowRunState();
   SyncAllManualDialogs();
@@ -313,7 +313,7 @@ void CHeatDlg::StopProgram() {
   if (m_mode != kManualMode) return;  // a step program never runs from here
   m_commands.HeatStop();
   m_running = 0;
-  m_frame.StopTimer(kHeatMonitorTimer);
+  m_frame.StopTimer(timer_id::kHeatMonitor);
   WriteManualProgram();
   m_doc.m_programRunning = m_running;
   ShowRunState();

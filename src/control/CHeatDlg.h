@@ -4,7 +4,7 @@
 //
 // Mode 0 (manual) works on the live document's manual program, sends it to
 // the instrument and starts and stops it; the main window's completion
-// monitor (timer 2009) watches the running program. Mode 3 edits the heating
+// monitor (timer_id::kHeatMonitor) watches the running program. Mode 3 edits the heating
 // program of a user-programmed step (m_uaeSegCount and its arrays) and sends
 // nothing; "确定" stores it and closes with OK.
 //
@@ -31,13 +31,15 @@ class QPushButton;
 class CHeatDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kManualMode = 0;
-  static constexpr int kStepMode = 3;
+  enum Mode : int {
+    kManualMode = 0,  // the live manual program: sent, started and stopped here
+    kStepMode = 3,    // the program of a user-programmed heating step: stored only
+  };
   // How often an open manual dialog brings its buttons in line with the
   // document, which the runner, the stop command and other dialogs change.
   static constexpr int kSyncMs = 1000;
 
-  CHeatDlg(int mode, CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts& prompts,
+  CHeatDlg(Mode mode, CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts& prompts,
            FrameHooks& frame, QWidget* parent = nullptr);
   ~CHeatDlg() override;
 
@@ -64,7 +66,6 @@ class CHeatDlg : public QDialog {
   // not hold a whole number); save = false: members to edits.
   bool UpdateData(bool save);
 
-  int Mode() const { return m_mode; }
   const HeatSegments& Segments() const { return m_segments; }
   bool Running() const { return m_running != 0; }
 
@@ -101,7 +102,7 @@ class CHeatDlg : public QDialog {
   void SyncAllManualDialogs();
   void Forget();
 
-  const int m_mode;
+  const Mode m_mode;
   CKIVDoc& m_doc;
   CommandSender& m_commands;
   Pause& m_pause;

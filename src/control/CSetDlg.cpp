@@ -313,9 +313,13 @@ void CSetDlg::reject() {
     if (m_prompts.Message(kNoticeTitle, kConfirmClose, PromptIcon::Information,
                           PromptButtons::OkCancel) != PromptAnswer::Ok)
       return;
-    StopPurge();
   }
   QDialog::reject();
+}
+
+void CSetDlg::done(int result) {
+  if (m_purgeRunning) StopPurge();
+  QDialog::done(result);
 }
 
 void CSetDlg::OnChangePassword() {

@@ -5,8 +5,9 @@
 // and a way to change the settings password.
 //
 // Modeless; opened once the settings password was accepted. Writes the live
-// document and sends frames at once. Its one-second purge timer (2005, on this
-// window) runs only while a purge runs; tests call PurgeTick() directly.
+// document and sends frames at once. Its one-second purge timer
+// (timer_id::kPurge, on this window) runs only while a purge runs; tests call
+// PurgeTick() directly.
 // Closing during a purge asks first and stops the purge on consent.
 // Main thread only. The caller that shows it with new sets Qt::WA_DeleteOnClose.
 
@@ -28,7 +29,6 @@ class QSettings;
 class CSetDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kPurgeTimerId = 2005;
   static constexpr int kPurgeTickMs = 1000;
   static constexpr int kPurgeSeconds = 60;
   static constexpr int kOvershootMin = 1;
@@ -70,6 +70,9 @@ class CSetDlg : public QDialog {
   // Escape, the close box and close() all end here: during a purge the user
   // is asked first, and Cancel keeps the dialog open with the purge running.
   void reject() override;
+  // However the dialog finishes (also when the main window closes it), a
+  // purge it runs ends with it.
+  void done(int result) override;
 
  private:
   QGroupBox* MakeRangeGroup();

@@ -1,10 +1,10 @@
 #include "BinaryWriter.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+
+#include "SafeFileWriter.h"
 
 void BinaryWriter::WriteInt32(std::int32_t value) {
   char bytes[sizeof value];
@@ -56,17 +56,5 @@ void BinaryWriter::WritePairs(std::span<const float> a, std::span<const float> b
 }
 
 bool BinaryWriter::WriteToFile(const QString& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(m_bytes.data(), Size()) == Size() && file.flush();
-}
-
-bool BinaryWriter::ReplaceFile(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(m_bytes.data(), Size()) != Size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteFileSafely(path, View());
 }

@@ -32,13 +32,10 @@ class BinaryWriter {
   QByteArray Bytes() const { return View().toByteArray(); }
   qsizetype Size() const { return static_cast<qsizetype>(m_bytes.size()); }
 
-  // Creates or overwrites the file at path with the bytes. False when the
-  // file cannot be created or not every byte reached it.
+  // Creates or replaces the file at path with the bytes, through a
+  // temporary file (SafeFileWriter.h): the old file stays whole until the new
+  // one is complete. False, with the folder as it was, on any failure.
   bool WriteToFile(const QString& path) const;
-  // Writes a temporary file beside path and renames it over the old file
-  // only once every byte is on disk, so that a crash mid-write leaves the
-  // old file whole. False, with the old file untouched, on any failure.
-  bool ReplaceFile(const QString& path) const;
 
  private:
   template <typename A, typename B>

@@ -17,6 +17,7 @@
 
 #include "GasEntry.h"
 #include "GasPathStep.h"
+#include "SignalUnits.h"
 #include "StepRecords.h"
 
 inline constexpr int kGasValveCount = 6;
@@ -91,7 +92,7 @@ class CKIVDoc {
   std::uint8_t m_denoiseMode = 0;
   std::uint8_t m_readoutMode = 0;
   std::uint8_t m_zeroRequest = 0;
-  std::int32_t m_concUnit = 0;  // 0 voltage, 1 %, 2 ppm, 3 mg/m3
+  ConcUnit m_concUnit = kUnitVoltage;
   std::int32_t m_docKind = kDocKindSeries;
   std::uint8_t m_chartReady = 0;
   std::vector<float> m_concentration;

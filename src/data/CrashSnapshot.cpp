@@ -19,5 +19,5 @@ QString CrashSnapshotPath(const CKIVDoc& doc) {
 bool WriteCrashSnapshot(const CKIVDoc& doc) {
   // Without a data folder the path would fall into the working directory.
   if (doc.m_dataFolder.isEmpty()) return false;
-  return EncodeDataFile(doc).ReplaceFile(CrashSnapshotPath(doc));
+  return EncodeDataFile(doc).WriteToFile(CrashSnapshotPath(doc));
 }

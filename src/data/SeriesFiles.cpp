@@ -1,7 +1,6 @@
 #include "SeriesFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <limits>
@@ -9,6 +8,7 @@
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
 #include "CKIVDoc.h"
+#include "SafeFileWriter.h"
 
 namespace {
 
@@ -100,26 +100,33 @@ QString SaveRunData(const CKIVDoc& doc, const Clock& clock) {
   if (!QFileInfo(folder).isDir() && !dataFolder.mkdir(QString::fromLatin1(kRunDataFolderName))) {
     return {};
   }
-  const BinaryWriter writer = EncodeDataFile(doc, doc.m_recordStart);
-
+  const BinaryWriter encoded = EncodeDataFile(doc, doc.m_recordStart);
+  const QByteArrayView bytes = encoded.View();
+  const QDir runFolder(folder);
   const LocalTime now = clock.Now();
+  SafeFileWriter writer(runFolder.filePath(RunDataName(now, 1)));
+  if (!writer.IsOpen() || writer.Device().write(bytes.data(), bytes.size()) != bytes.size())
+    return {};
   for (int suffix = 1; suffix <= kMaxRunDataSuffix; ++suffix) {
-    const QString path = QDir(folder).filePath(RunDataName(now, suffix));
-    // Creating the file exclusively means a name taken meanwhile is never
-    // overwritten either.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      if (QFileInfo::exists(path)) continue;
-      return {};
+    // The name is taken only if nothing has it yet, so an earlier run's file
+    // (or one made meanwhile) is never overwritten.
+    const QString path = runFolder.filePath(RunDataName(now, suffix));
+    switch (writer.CommitNew(path)) {
+      case SafeFileWriter::NewResult::Done:
+        return path;
+      case SafeFileWriter::NewResult::NameTaken:
+        continue;
+      case SafeFileWriter::NewResult::Failed:
+        return {};
     }
-    const QByteArrayView bytes = writer.View();
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-      file.remove();
-      return {};
-    }
-    return path;
   }
   return {};
+}
+
+int RemoveStaleSaveTemps(const QString& dataFolder) {
+  if (dataFolder.isEmpty()) return 0;
+  const QString runFolder = QDir(dataFolder).filePath(QString::fromLatin1(kRunDataFolderName));
+  return RemoveStaleTempFiles(dataFolder) + RemoveStaleTempFiles(runFolder);
 }
 
 void StraightenRange(CKIVDoc& doc) {

@@ -39,13 +39,15 @@ QString DamagedFileMessage(std::int32_t samplesRead);
 // end; only whole samples: the shorter series bounds them.
 BinaryWriter EncodeDataFile(const CKIVDoc& doc, std::int32_t first = 0);
 
-// Creates or overwrites the file at path with the whole series. False when
-// it cannot be created or written.
+// Creates or replaces the file at path with the whole series. The old file
+// stays whole until the new one is complete; on failure (false) the folder
+// is left as it was.
 bool SaveSeries(const CKIVDoc& doc, const QString& path);
 // Replaces the series by those of the file. On a file that cannot be opened
 // the series stay as they were.
 LoadResult LoadSeries(CKIVDoc& doc, const QString& path);
 
+// Written like SaveSeries: the old file or the whole new one, never a part.
 bool SaveCalibration(const CKIVDoc& doc, const QString& path);
 // Replaces m_calX and m_calY by the points of the file; the caller fits them.
 LoadResult LoadCalibration(CKIVDoc& doc, const QString& path);
@@ -55,6 +57,11 @@ LoadResult LoadCalibration(CKIVDoc& doc, const QString& path);
 // "_2", "_3" ... so an earlier run's file is never overwritten. Returns the
 // path written, or an empty string when nothing could be written.
 QString SaveRunData(const CKIVDoc& doc, const Clock& clock);
+
+// Removes what saves killed mid-write left in the data folder and the
+// folder of run data (temporaries of SafeFileWriter.h that no writer holds).
+// Returns how many were removed.
+int RemoveStaleSaveTemps(const QString& dataFolder);
 
 // Replaces the signal from m_cutStart up to, not including, m_cutEnd by the
 // straight line to the sample at m_cutEnd, in 32-bit float arithmetic and

@@ -87,7 +87,7 @@ BinaryWriter EncodeSettings(const CKIVDoc& doc, const ChartRanges& ranges) {
 bool WriteSettingsFile(const CKIVDoc& doc, const ChartRanges& ranges) {
   // Without a data folder the file would land in the working directory.
   if (doc.m_dataFolder.isEmpty()) return false;
-  return EncodeSettings(doc, ranges).ReplaceFile(SettingsFilePath(doc));
+  return EncodeSettings(doc, ranges).WriteToFile(SettingsFilePath(doc));
 }
 
 SettingsReadResult ReadSettingsFile(CKIVDoc& doc, ChartRanges& ranges) {

@@ -1,77 +1,139 @@
 #include "TextExports.h"
 
+#include <QIODevice>
 #include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
 
-#include "BinaryWriter.h"
 #include "CKIVDoc.h"
+#include "SafeFileWriter.h"
+#include "SignalUnits.h"
 
 namespace {
 
 constexpr int kMaxDecimals = 40;
+// Room for a sign, the 309 integer digits of the largest double, the dot and
+// the decimals, so the conversion cannot run out of space.
 constexpr int kFixedBufferSize = 1 + 309 + 1 + kMaxDecimals;
+// UTF-16 units gathered before they go to the device: the memory an export
+// needs, whatever its length.
+constexpr qsizetype kChunkUnits = 32 * 1024;
 
 const QString kTimeGap = QStringLiteral("\t\t");
 const QString kTemperatureGap = QStringLiteral("\t        ");  // a tab and 8 blanks
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// Encodes the text with its byte-order mark and writes it in one go.
-bool WriteUtf16Text(const QString& text, const QString& path) {
-  QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-  BinaryWriter writer;
-  writer.WriteBytes(QByteArray(encoder.encode(text)));
-  return writer.WriteToFile(path);
+void AppendFixedTo(QString& text, double value, int decimals) {
+  char buffer[kFixedBufferSize];
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  text.append(QLatin1StringView(buffer, result.ptr - buffer));
 }
 
-constexpr double kMolarVolume = 22.4;  // l/mol
+// Text encoded as UTF-16LE behind a byte-order mark, handed to the device a
+// chunk at a time.
+class Utf16Lines {
+ public:
+  explicit Utf16Lines(QIODevice& device) : m_device(device) {
+    m_text.reserve(kChunkUnits + kFixedBufferSize);
+  }
+
+  void Append(const QString& text) { m_text += text; }
+  void AppendFixed(double value, int decimals) { AppendFixedTo(m_text, value, decimals); }
+  void EndLine() {
+    m_text += kLineEnd;
+    if (m_text.size() >= kChunkUnits) Flush();
+  }
+  // Writes what is left (at least the byte-order mark). False when any part
+  // did not reach the device.
+  bool Finish() {
+    Flush();
+    return m_ok;
+  }
+
+ private:
+  void Flush() {
+    const QByteArray bytes = m_encoder.encode(m_text);
+    m_ok = m_ok && m_device.write(bytes) == bytes.size();
+    m_text.resize(0);  // keeps the allocation for the next chunk
+  }
+
+  QIODevice& m_device;
+  QStringEncoder m_encoder{QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom};
+  QString m_text;
+  bool m_ok = true;
+};
 
 QString ConcentrationHeader(const CKIVDoc& doc) {
   const QString time = QStringLiteral("时间(s)") + kTimeGap;
   switch (doc.m_concUnit) {
-    case 1:
+    case kUnitPercent:
       return time + doc.m_concScaleLabel + QStringLiteral("浓度(%)") + kLineEnd;
-    case 2:
+    case kUnitPpm:
       return time + doc.m_concScaleLabel2 + QStringLiteral("浓度(ppm)") + kLineEnd;
-    case 3:
+    case kUnitMgPerM3:
       return time + doc.m_concScaleLabel2 + QStringLiteral("浓度(mg/m3)") + kLineEnd;
     default:
       return {};
   }
 }
 
+// The fields are 32-bit floats and so is their product, whose digits the
+// file shows; mg/m3 divides that product by the molar volume.
+double ExportedConcentration(float value, const CKIVDoc& doc, float molarMass) {
+  const float scaled = value * doc.m_concScale;
+  if (doc.m_concUnit != kUnitMgPerM3) return scaled;
+  return static_cast<float>(scaled * molarMass) / kMolarVolume;
+}
+
 }  // namespace
 
 QString FormatFixed(double value, int decimals) {
-  // Room for a sign, the 309 integer digits of the largest double, the dot
-  // and the decimals, so the conversion cannot run out of space.
-  char buffer[kFixedBufferSize];
-  decimals = std::clamp(decimals, 0, kMaxDecimals);
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  return QString::fromLatin1(buffer, result.ptr - buffer);
+  QString text;
+  AppendFixedTo(text, value, decimals);
+  return text;
 }
 
-bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path) {
-  QString text = QStringLiteral("时间(s)\t\t温度1(℃)\t温度2(℃)\r\n");
+bool WriteTwoTemperatureText(const CKIVDoc& doc, QIODevice& device) {
+  Utf16Lines out(device);
+  out.Append(QStringLiteral("时间(s)\t\t温度1(℃)\t温度2(℃)\r\n"));
   const std::int32_t count = doc.SampleCount();
   for (std::int32_t i = 0; i < count; ++i) {
     // "%.1f\t\t%.1f\t        %.1f\r\n": time, then the temperature twice.
-    const QString temperature = FormatFixed(doc.m_temperature[static_cast<std::size_t>(i)], 1);
-    text += FormatFixed(i * kSampleSeconds, 1) + kTimeGap + temperature + kTemperatureGap +
-            temperature + kLineEnd;
+    const float temperature = doc.m_temperature[static_cast<std::size_t>(i)];
+    out.AppendFixed(i * kSampleSeconds, 1);
+    out.Append(kTimeGap);
+    out.AppendFixed(temperature, 1);
+    out.Append(kTemperatureGap);
+    out.AppendFixed(temperature, 1);
+    out.EndLine();
   }
-  return WriteUtf16Text(text, path);
+  return out.Finish();
+}
+
+bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path) {
+  return WriteFileSafely(
+      path, [&doc](QIODevice& device) { return WriteTwoTemperatureText(doc, device); });
+}
+
+bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, QIODevice& device) {
+  Utf16Lines out(device);
+  const QString header = ConcentrationHeader(doc);
+  if (!header.isEmpty()) {
+    out.Append(header);
+    for (std::size_t i = 0; i < doc.m_concentration.size(); ++i) {
+      out.AppendFixed(static_cast<double>(i) * kSampleSeconds, 1);
+      out.Append(kTimeGap);
+      out.AppendFixed(ExportedConcentration(doc.m_concentration[i], doc, molarMass), 2);
+      out.EndLine();
+    }
+  }
+  return out.Finish();
 }
 
 bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, const QString& path) {
-  QString text = ConcentrationHeader(doc);
-  if (!text.isEmpty()) {
-    const double factor =
-        doc.m_concUnit == 3 ? doc.m_concScale * molarMass / kMolarVolume : doc.m_concScale;
-    for (size_t i = 0; i < doc.m_concentration.size(); ++i)
-      text += FormatFixed(i * kSampleSeconds, 1) + kTimeGap +
-              FormatFixed(doc.m_concentration[i] * factor, 2) + kLineEnd;
-  }
-  return WriteUtf16Text(text, path);
+  return WriteFileSafely(path, [&doc, molarMass](QIODevice& device) {
+    return WriteConcentrationText(doc, molarMass, device);
+  });
 }

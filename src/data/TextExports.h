@@ -1,12 +1,16 @@
 #pragma once
 // Text exports of a document: UTF-16LE with a byte-order mark and CR LF line
 // ends, for spreadsheets and other programs. Sample i lies at i × 0.2 s.
+// They are written as they are formatted, a chunk at a time, so a series of
+// any length needs only a small buffer; the path forms replace the file
+// through a temporary (SafeFileWriter.h).
 //
 // Threads: main thread, like the documents they read.
 
 #include <QString>
 
 class CKIVDoc;
+class QIODevice;
 
 inline constexpr double kSampleSeconds = 0.2;
 
@@ -21,9 +25,12 @@ QString FormatFixed(double value, int decimals);
 // that other programs read. Only whole samples are written. False when the
 // file cannot be created or written.
 bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path);
+bool WriteTwoTemperatureText(const CKIVDoc& doc, QIODevice& device);
 
 // The concentration text of an opened data file: time and the concentration
-// curve in the unit the page shows. molarMass is the live document's (g/mol),
-// used for mg/m3. Shown as voltage (unit 0) the file holds only its byte-order
-// mark. False when the file cannot be created or written.
+// curve in the unit the page shows, each value the 32-bit float product of
+// the curve and its scale (and molar mass). molarMass is the live document's
+// (g/mol), used for mg/m3. Shown as voltage the file holds only its
+// byte-order mark. False when the file cannot be created or written.
 bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, const QString& path);
+bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, QIODevice& device);

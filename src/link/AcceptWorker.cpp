@@ -58,6 +58,13 @@ void AcceptWorker::Run(int listener, const Place& place) {
       if (IsTransient(errno)) continue;
       break;
     }
+    // A peer that redials while its role is held leaves its earlier attempts
+    // in the backlog, already hung up; taking one would hold the role for
+    // nothing until the watchdog gives up on it again.
+    if (PeerHasHungUp(fd)) {
+      ::close(fd);
+      continue;
+    }
     // Commands are a few bytes each and some go twice, 100 ms apart: send
     // them when written, not when the peer's last acknowledgement arrives.
     const int noDelay = 1;

@@ -1,7 +1,8 @@
 #pragma once
 // The accept worker of one listening port, shared by that port's two roles.
 //
-// A run accepts until one peer has been placed in a role, then ends. Its
+// A run accepts until one peer has been placed in a role, then ends; a
+// connection whose peer has already hung up is closed and skipped. Its
 // handle (Running) stays set after such a success until the main thread calls
 // Stop; when accepting fails, the run clears the handle itself so that the
 // next tick starts another. The listener already listens when a run starts, so

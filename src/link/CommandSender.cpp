@@ -97,7 +97,35 @@ void SendTwice(FrameSink& sink, Pause& pause, const std::array<Byte, N>& frame) 
   sink.Send(Peer::Instrument, frame);
 }
 
+// Lengths of the frames to the flow module, letter and trailer included.
+constexpr std::size_t kPollLength = 1;
+constexpr std::size_t kShortLength = 4;
+constexpr std::size_t kRangeLength = 6;
+constexpr std::size_t kFlowLength = 10;
+
 }  // namespace
+
+std::size_t FlowCommandLength(std::uint8_t letter) {
+  switch (letter) {
+    case kLetterPoll:
+      return kPollLength;
+    case kLetterLink:
+    case kLetterPurge:
+      return kShortLength;
+    case kLetterFlowRange:
+      return kRangeLength;
+    case kLetterFlow:
+      return kFlowLength;
+    default:
+      return 0;
+  }
+}
+
+bool IsFlowCommand(std::span<const std::uint8_t> frame) {
+  if (frame.empty() || frame.size() != FlowCommandLength(frame[0])) return false;
+  if (frame.size() == kPollLength) return true;  // the poll has no trailer
+  return frame[frame.size() - 2] == kTrailerHigh && frame.back() == kTrailerLow;
+}
 
 void CommandSender::ValveOpen(int n) {
   m_sink.Send(Peer::Instrument, ShortFrame(kLetterValve, Low(kSwitchOn + n)));

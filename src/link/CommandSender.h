@@ -6,12 +6,20 @@
 // what was commanded. Main thread only.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "FrameSink.h"
 #include "Pause.h"
 
 inline constexpr std::chrono::milliseconds kFramePause{100};
+
+// The length of the command to the flow module that letter starts (poll,
+// hello and goodbye, flow, purge and range frames), 0 for any other letter.
+std::size_t FlowCommandLength(std::uint8_t letter);
+// Whether frame is exactly one such command, its trailer in place.
+bool IsFlowCommand(std::span<const std::uint8_t> frame);
 
 class CommandSender {
  public:

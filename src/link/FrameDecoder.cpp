@@ -17,9 +17,8 @@ constexpr Byte kTrailerLow = 0xFC;
 // Frame letters.
 constexpr Byte kLetterIgnored = 0x5F;
 constexpr Byte kLetterSample = 0x60;
-constexpr Byte kFirstReading = 0x61;        // 'a'
-constexpr Byte kLastDecodedReading = 0x77;  // 'w'
-constexpr Byte kLastReadingForm = 0x7F;     // 'x'..0x7F share the form, carry nothing
+constexpr Byte kFirstReading = 0x61;     // 'a'
+constexpr Byte kLastReadingForm = 0x7F;  // 'x'..0x7F share the form, carry nothing
 constexpr Byte kLetterAlarm = 0xEE;
 constexpr Byte kLetterTubeLock = 0xE0;
 
@@ -36,22 +35,11 @@ constexpr float kReadingDivisor = 10.0f;
 constexpr int kSignBit = 0x8000;  // bed temperature is sign-magnitude
 constexpr float kNoValidValue = -1.0f;
 
-// Alarm slots.
-constexpr int kLastCodeClearedSlot = 9;  // code 0 clears slots 0..9
-constexpr int kLastDirectCode = 15;      // codes 1..15 set slot code - 1
+// Alarm codes.
+constexpr int kLastDirectCode = 15;  // codes 1..15 set slot code - 1
 constexpr int kCodeAlarm16 = 16;
-constexpr int kSlotAlarm16 = 26;
 constexpr int kFirstCode32 = 32;  // codes 32..35 share slots 6..9 with codes 7..10
 constexpr int kLastCode32 = 35;
-constexpr int kSlotFirstCode32 = 6;
-constexpr int kSlotBedTemp = 10;
-constexpr int kSlotTcdTemp = 11;
-constexpr int kSlotSixPortValveTemp = 12;
-constexpr int kSlotSteamGenTemp = 13;
-constexpr int kSlotLineTemp = 14;
-constexpr int kSlotInternalTemp = 15;
-constexpr int kSlotFirstPressure = 16;
-constexpr int kSlotFirstFlow = 20;
 constexpr int kNoSlot = -1;
 
 bool HasTrailerAt(Frame frame, std::size_t at) {
@@ -78,27 +66,28 @@ std::optional<Reading> ReadingFor(LiveReadings& r, Byte letter) {
   using F = FaultValue;
   switch (letter) {
     case 'a':
-      return Reading{&r.bedTemp, kSlotBedTemp, G::SignedTenths, F::Keep};
+      return Reading{&r.bedTemp, alarm_slot::kBedSensor, G::SignedTenths, F::Keep};
     case 'b':
-      return Reading{&r.tcdTemp, kSlotTcdTemp, G::Tenths, F::NoValue};
+      return Reading{&r.tcdTemp, alarm_slot::kTcdSensor, G::Tenths, F::NoValue};
     case 'c':
-      return Reading{&r.sixPortValveTemp, kSlotSixPortValveTemp, G::Tenths, F::NoValue};
+      return Reading{&r.sixPortValveTemp, alarm_slot::kSixPortValveSensor, G::Tenths, F::NoValue};
     case 'd':
-      return Reading{&r.steamGenTemp, kSlotSteamGenTemp, G::Tenths, F::NoValue};
+      return Reading{&r.steamGenTemp, alarm_slot::kSteamGenSensor, G::Tenths, F::NoValue};
     case 'e':
-      return Reading{&r.lineTemp, kSlotLineTemp, G::Tenths, F::Zero};
+      return Reading{&r.lineTemp, alarm_slot::kLineSensor, G::Tenths, F::Zero};
     case 'i':
       return Reading{&r.furnace1Temp, kNoSlot, G::Tenths, F::NoValue};
     case 'j':
       return Reading{&r.furnace2Temp, kNoSlot, G::Tenths, F::NoValue};
     case 'k':
-      return Reading{&r.internalTemp, kSlotInternalTemp, G::Tenths, F::NoValue};
+      return Reading{&r.internalTemp, alarm_slot::kInternalSensor, G::Tenths, F::NoValue};
     case 'l':
     case 'm':
     case 'n':
     case 'o': {
       const int index = letter - 'l';
-      return Reading{&r.pressure[index], kSlotFirstPressure + index, G::Tenths, F::NoValue};
+      return Reading{&r.pressure[index], alarm_slot::kFirstPressureSensor + index, G::Tenths,
+                     F::NoValue};
     }
     case 'p':
     case 'q':
@@ -107,13 +96,13 @@ std::optional<Reading> ReadingFor(LiveReadings& r, Byte letter) {
     case 'u':
     case 'v': {
       const int index = (letter - 'p') % 4;
-      return Reading{&r.flow[index], kSlotFirstFlow + index, G::Tenths, F::Keep};
+      return Reading{&r.flow[index], alarm_slot::kFirstFlowSensor + index, G::Tenths, F::Keep};
     }
     // Channel 4 reports as 's' without a usable value, and as 'w' with one.
     case 's':
-      return Reading{&r.flow[3], kSlotFirstFlow + 3, G::Zero, F::Keep};
+      return Reading{&r.flow[3], alarm_slot::kFirstFlowSensor + 3, G::Zero, F::Keep};
     case 'w':
-      return Reading{&r.flow[3], kSlotFirstFlow + 3, G::Tenths, F::Keep};
+      return Reading{&r.flow[3], alarm_slot::kFirstFlowSensor + 3, G::Tenths, F::Keep};
     default:
       return std::nullopt;  // 'f', 'g', 'h' carry nothing we use
   }
@@ -164,13 +153,14 @@ void ApplySample(LiveReadings& r, Frame frame) {
 void ApplyAlarmCode(LiveReadings& r, int code) {
   r.lastAlarmCode.store(code);
   if (code == 0) {
-    for (int slot = 0; slot <= kLastCodeClearedSlot; ++slot) r.alarm[slot].store(0);
+    for (int slot = alarm_slot::kFurnaceThermocouple; slot <= alarm_slot::kLastAlarm32; ++slot)
+      r.alarm[slot].store(0);
   } else if (code <= kLastDirectCode) {
     r.alarm[code - 1].store(1);
   } else if (code == kCodeAlarm16) {
-    r.alarm[kSlotAlarm16].store(1);
+    r.alarm[alarm_slot::kAlarm16].store(1);
   } else if (code >= kFirstCode32 && code <= kLastCode32) {
-    r.alarm[kSlotFirstCode32 + code - kFirstCode32].store(1);
+    r.alarm[alarm_slot::kFirstAlarm32 + code - kFirstCode32].store(1);
   }
 }
 
@@ -179,7 +169,7 @@ void ApplyAlarmCode(LiveReadings& r, int code) {
 int FrameTailLength(std::uint8_t letter) {
   if (letter == kLetterIgnored || letter == kLetterSample)
     return static_cast<int>(kSampleFrameLength) - 1;
-  if (letter >= kFirstReading && letter <= kLastDecodedReading)
+  if (letter >= kFirstReading && letter <= kLastReadingForm)
     return static_cast<int>(kReadingFrameLength) - 1;
   if (letter == kLetterAlarm || letter == kLetterTubeLock)
     return static_cast<int>(kShortFrameLength) - 1;

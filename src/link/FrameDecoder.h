@@ -7,8 +7,9 @@
 
 #include "LiveReadings.h"
 
-// Number of bytes the instrument receive thread reads after the letter byte.
-// Unknown letters read nothing more (and are then rejected by DecodeFrame).
+// Number of bytes the instrument receive thread reads after the letter byte:
+// the same length DecodeFrame expects, so 'x'..0x7F are six-byte frames here
+// too. Unknown letters read nothing more (and are then rejected).
 int FrameTailLength(std::uint8_t letter);
 
 // Decodes one frame that starts at frame[0]. Returns true when the letter is

@@ -10,7 +10,10 @@
 
 #include "AcceptWorker.h"
 #include "CommandSender.h"
+#include "FlowCommandStream.h"
 #include "FrameDecoder.h"
+#include "InstrumentStream.h"
+#include "Outbox.h"
 #include "Pause.h"
 #include "ReceiveThread.h"
 #include "Socket.h"
@@ -19,16 +22,18 @@ namespace {
 
 constexpr std::size_t kRoleCount = 4;
 constexpr std::uint32_t kLastOctetMask = 0xFF;
-// The instrument's longest frame: the letter and six more bytes.
-constexpr std::size_t kLongestInstrumentFrame = 7;
 // Every flow module frame is cut as the letter and five more bytes.
 constexpr std::size_t kFlowFrameLength = 6;
 // Flow frames of the relayed stations' channels, passed on unread.
 constexpr std::uint8_t kFirstRelayedLetter = 't';
 constexpr std::uint8_t kLastRelayedLetter = 'w';
-// A relayed station's bytes are passed on in reads of at most this size.
-constexpr std::size_t kRelayChunk = 12;
-constexpr std::size_t kDiscardChunk = 256;
+// Reads of the instrument, the relayed station and the spectrometer take at
+// most this much at a time; frames are cut from what arrives.
+constexpr std::size_t kReadChunk = 512;
+// How long the relay thread waits for the flow module to make room before it
+// gives up the commands it holds. Shorter than the watchdog's 3 s, so a slow
+// flow module slows a relayed station down instead of losing its frames.
+constexpr std::chrono::milliseconds kRelayRoomWait{1000};
 // How long closing waits for the instrument and the flow module to close their
 // side after the goodbye.
 constexpr std::chrono::milliseconds kGoodbyeGrace{200};
@@ -104,7 +109,7 @@ struct Link::Impl {
 
   ReceiveThread::Body BodyOf(Role role);
   bool StillAdopted(Role role, int fd) const { return sockets[Index(role)].load() == fd; }
-  void Forward(Role to, std::atomic<int>& sendingTo, std::span<const std::uint8_t> bytes);
+  Outbox& OutboxOf(Role role) { return outboxes[Index(role)]; }
   void ReadInstrument(int fd);
   void ReadFlowModule(int fd);
   void ReadRelayedStation(int fd);
@@ -118,10 +123,9 @@ struct Link::Impl {
   // (only into an empty role) and by the main thread (only to empty a role).
   std::array<std::atomic<int>, kRoleCount> sockets{{kNoSocket, kNoSocket, kNoSocket, kNoSocket}};
   std::array<ReceiveThread, kRoleCount> receivers;
-  // The socket each forwarding thread is about to send on, so that the main
-  // thread does not close it in the meantime.
-  std::atomic<int> flowSendingTo{kNoSocket};
-  std::atomic<int> relaySendingTo{kNoSocket};
+  // The sending side of each adopted connection, indexed by Role: the only
+  // way bytes reach a peer.
+  std::array<Outbox, kRoleCount> outboxes;
   // Forgotten sockets, already shut down, waiting until no thread can still
   // use their number. Main thread only.
   std::vector<int> forgotten;
@@ -182,6 +186,7 @@ bool Link::Impl::Upkeep(Role role, std::int32_t silence) {
 }
 
 void Link::Impl::Adopt(Role role, int fd) {
+  OutboxOf(role).Attach(fd);
   if (role == Role::Instrument) sender.LinkHello(Peer::Instrument);
   if (role == Role::FlowModule) sender.LinkHello(Peer::FlowModule);
   receivers[Index(role)].Start(fd, BodyOf(role));
@@ -195,6 +200,7 @@ void Link::Impl::Adopt(Role role, int fd) {
 void Link::Impl::Forget(Role role) {
   const int fd = sockets[Index(role)].exchange(kNoSocket);
   if (fd == kNoSocket) return;
+  OutboxOf(role).Detach();
   ShutdownBoth(fd);
   forgotten.push_back(fd);
 }
@@ -211,7 +217,8 @@ void Link::Impl::CloseForgotten() {
 bool Link::Impl::InUse(int fd) const {
   const bool read = std::any_of(receivers.begin(), receivers.end(),
                                 [fd](const ReceiveThread& r) { return r.Fd() == fd; });
-  return read || flowSendingTo.load() == fd || relaySendingTo.load() == fd;
+  return read || std::any_of(outboxes.begin(), outboxes.end(),
+                             [fd](const Outbox& o) { return o.Polls(fd); });
 }
 
 // After the goodbye the sending side ends first, and the peers get a moment to
@@ -250,38 +257,26 @@ ReceiveThread::Body Link::Impl::BodyOf(Role role) {
   return [this](int fd) { ReadSpectrometer(fd); };
 }
 
-// Publishes the target before re-reading its role, so that the main thread
-// either sees the publication and keeps the socket open, or has already
-// emptied the role and nothing is sent.
-void Link::Impl::Forward(Role to, std::atomic<int>& sendingTo,
-                         std::span<const std::uint8_t> bytes) {
-  const int fd = sockets[Index(to)].load();
-  if (fd == kNoSocket) return;
-  sendingTo.store(fd);
-  if (sockets[Index(to)].load() == fd) SendNoWait(fd, bytes);
-  sendingTo.store(kNoSocket);
-}
-
 void Link::Impl::ReadInstrument(int fd) {
-  std::array<std::uint8_t, kLongestInstrumentFrame> frame{};
-  while (ReadExactly(fd, frame.data(), 1) == 1) {
-    const auto tail = static_cast<std::size_t>(
-        std::clamp(FrameTailLength(frame[0]), 0, static_cast<int>(frame.size()) - 1));
-    // A short read discards the frame; it only happens when the connection ends.
-    if (ReadExactly(fd, frame.data() + 1, tail) != tail) return;
-    if (!StillAdopted(Role::Instrument, fd)) return;
-    link.linkSilence.store(0);
-    DecodeFrame(readings, std::span(frame.data(), tail + 1));
+  InstrumentStream stream(readings, link.linkSilence);
+  std::array<std::uint8_t, kReadChunk> chunk{};
+  for (;;) {
+    // The start of a frame that the end of the connection cut short is dropped.
+    const std::size_t got = ReadSome(fd, chunk.data(), chunk.size());
+    if (got == 0 || !StillAdopted(Role::Instrument, fd)) return;
+    stream.Feed(std::span(chunk.data(), got));
   }
 }
 
+// Frames for the relayed stations' channels are queued for the station, never
+// waited for: a station that reads slowly must not hold up our own readings.
 void Link::Impl::ReadFlowModule(int fd) {
   std::array<std::uint8_t, kFlowFrameLength> frame{};
   while (ReadExactly(fd, frame.data(), frame.size()) == frame.size()) {
     if (!StillAdopted(Role::FlowModule, fd)) return;
     link.flowSilence.store(0);
     if (IsRelayedLetter(frame[0])) {
-      Forward(Role::RelayedStation, flowSendingTo, frame);
+      OutboxOf(Role::RelayedStation).Send(frame);
       continue;
     }
     if (DecodeFrame(readings, frame)) continue;
@@ -291,20 +286,24 @@ void Link::Impl::ReadFlowModule(int fd) {
   }
 }
 
+// Only whole commands go on, so that the main thread's frames to the flow
+// module fall between them, never inside one.
 void Link::Impl::ReadRelayedStation(int fd) {
-  std::array<std::uint8_t, kRelayChunk> chunk{};
+  FlowCommandStream stream;
+  std::array<std::uint8_t, kReadChunk> chunk{};
   for (;;) {
     const std::size_t got = ReadSome(fd, chunk.data(), chunk.size());
     if (got == 0 || !StillAdopted(Role::RelayedStation, fd)) return;
-    Forward(Role::FlowModule, relaySendingTo, std::span(chunk.data(), got));
     link.relaySilence.store(0);
+    OutboxOf(Role::FlowModule)
+        .SendWaiting(stream.Feed(std::span(chunk.data(), got)), kRelayRoomWait, fd);
   }
 }
 
 // Nothing the spectrometer sends is used, and its traffic does not keep the
 // connection adopted.
 void Link::Impl::ReadSpectrometer(int fd) {
-  std::array<std::uint8_t, kDiscardChunk> ignored{};
+  std::array<std::uint8_t, kReadChunk> ignored{};
   while (ReadSome(fd, ignored.data(), ignored.size()) != 0) {
   }
 }
@@ -326,6 +325,7 @@ void Link::ConnectionTick(CaptionTarget& frame) {
   Impl& d = *m_impl;
   if (d.closed) return;
   d.CloseForgotten();
+  for (Outbox& outbox : d.outboxes) outbox.Flush();
 
   const std::string port = std::to_string(InstrumentPort());
   const std::string failed = std::string(kModelName) + kCaptionFailed + port;
@@ -356,7 +356,7 @@ void Link::CloseLinks() {
 }
 
 void Link::Send(Peer to, std::span<const std::uint8_t> bytes) {
-  SendNoWait(m_impl->sockets[Index(RoleOf(to))].load(), bytes);
+  m_impl->OutboxOf(RoleOf(to)).Send(bytes);
 }
 
 std::uint16_t Link::InstrumentPort() const {

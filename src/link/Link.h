@@ -12,8 +12,10 @@
 //
 // Threads: ConnectionTick, Send, StartNetwork and CloseLinks run on the main
 // thread; one accept worker per listening port and one receive thread per
-// role run beside it. Shared values are 32-bit atomics; no lock is taken and
-// the main thread never waits on a socket.
+// role run beside it. Shared values are 32-bit atomics. Each connection's
+// sending side has a short lock (see Outbox), so that the main thread and the
+// relay never interleave within a frame; the main thread never waits on a
+// socket, and only the relay thread waits for a slow flow module.
 
 #include <atomic>
 #include <cstdint>
@@ -22,12 +24,11 @@
 #include <string>
 
 #include "CaptionTarget.h"
+#include "DefaultPorts.h"
 #include "FrameSink.h"
 #include "LinkControl.h"
 #include "LiveReadings.h"
 
-inline constexpr std::uint16_t kDefaultInstrumentPort = 5013;
-inline constexpr std::uint16_t kDefaultFlowPort = 5031;
 inline constexpr int kInstrumentOctet = 13;
 inline constexpr int kFlowModuleOctet = 31;
 inline constexpr std::int32_t kSilenceLimit = 15;  // ticks until a role is forgotten

@@ -17,6 +17,35 @@ inline constexpr int kAlarmSlots = 27;
 inline constexpr int kPressureChannels = 4;
 inline constexpr int kFlowChannels = 6;
 
+// The slots of LiveReadings::alarm, in the order the alarm monitor walks them.
+// Slots 0..9 hold the instrument's alarm codes; 10..23 the sensor faults that
+// the reading frames flag (alarm codes 11..15 land on 10..14 as well).
+namespace alarm_slot {
+enum Slot : int {
+  kFurnaceThermocouple = 0,       // code 1
+  kTcdThermocouple = 1,           // code 2
+  kTopThermocouple = 2,           // code 3
+  kThermocoupleOutOfFurnace = 3,  // code 4
+  kAlarm5 = 4,                    // code 5
+  kGasLeak = 5,                   // code 6
+  kFirstAlarm32 = 6,              // codes 32..35, and equally 7..10, on 6..9
+  kLastAlarm32 = 9,
+  kBedSensor = 10,            // 'a', or code 11
+  kTcdSensor = 11,            // 'b', or code 12
+  kSixPortValveSensor = 12,   // 'c', or code 13
+  kSteamGenSensor = 13,       // 'd', or code 14
+  kLineSensor = 14,           // 'e', or code 15
+  kInternalSensor = 15,       // 'k'
+  kFirstPressureSensor = 16,  // 'l'..'o': pressure sensors 1..4
+  kLastPressureSensor = 19,
+  kFirstFlowSensor = 20,  // 'p'/'t'..'s'/'w': flow channels 1..4
+  kLastFlowSensor = 23,
+  // 24 and 25 are never set.
+  kAlarm16 = 26,  // code 16
+};
+}  // namespace alarm_slot
+static_assert(alarm_slot::kAlarm16 + 1 == kAlarmSlots);
+
 struct LiveReadings {
   // Raw TCD samples in µV, written by 0x60 frames.
   std::array<std::atomic<std::int32_t>, kSignalRingSize> signalRing{};

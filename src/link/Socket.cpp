@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,10 +65,27 @@ std::size_t ReadSome(int fd, std::uint8_t* buffer, std::size_t n) {
   }
 }
 
-void SendNoWait(int fd, std::span<const std::uint8_t> bytes) {
-  if (fd == kNoSocket || bytes.empty()) return;
-  [[maybe_unused]] const ssize_t sent =
-      ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+std::ptrdiff_t SendAvailable(int fd, std::span<const std::uint8_t> bytes) {
+  if (fd == kNoSocket) return -1;
+  if (bytes.empty()) return 0;
+  for (;;) {
+    const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) return sent;
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS ? 0 : -1;
+  }
+}
+
+bool WaitForRoom(int fd, int watch, std::chrono::milliseconds timeout) {
+  // Asking nothing of watch still reports its hang-up and errors.
+  pollfd watched[2] = {{fd, POLLOUT, 0}, {watch, 0, 0}};
+  const int ready = ::poll(watched, watch == kNoSocket ? 1 : 2, static_cast<int>(timeout.count()));
+  return ready <= 0 || watched[1].revents == 0;
+}
+
+bool PeerHasHungUp(int fd) {
+  pollfd watched{fd, POLLRDHUP, 0};
+  return ::poll(&watched, 1, 0) == 1 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 void ShutdownBoth(int fd) {

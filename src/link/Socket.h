@@ -3,9 +3,9 @@
 //
 // Every descriptor is close-on-exec. Reads block; ReadExactly waits for the
 // whole count (MSG_WAITALL) and comes back short only when the connection has
-// ended. SendNoWait never blocks and never raises SIGPIPE: a full or broken
-// connection simply drops the bytes.
+// ended. Sends never block and never raise SIGPIPE.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,8 +44,15 @@ std::uint16_t LocalPort(int fd);
 std::size_t ReadExactly(int fd, std::uint8_t* buffer, std::size_t n);
 // Returns what one read delivered (up to n bytes), 0 when the connection ended.
 std::size_t ReadSome(int fd, std::uint8_t* buffer, std::size_t n);
-// One send call; the result is deliberately ignored.
-void SendNoWait(int fd, std::span<const std::uint8_t> bytes);
+// One send call that never waits: the number of bytes the socket took (0 when
+// it is full), or -1 once the connection is broken or fd is invalid.
+std::ptrdiff_t SendAvailable(int fd, std::span<const std::uint8_t> bytes);
+// Waits until fd may take more bytes or fails, or the timeout passes. Returns
+// false when watch (which may be kNoSocket) was shut down or failed first.
+bool WaitForRoom(int fd, int watch, std::chrono::milliseconds timeout);
+// Whether the peer has already ended its side of the connection (or reset
+// it), whatever bytes it sent before; never waits.
+bool PeerHasHungUp(int fd);
 // Ends both directions, waking any thread blocked reading fd; fd stays open.
 void ShutdownBoth(int fd);
 void CloseFd(int fd);

@@ -31,17 +31,24 @@ ScrollExtent ExtentOf(int steps) {
   return e;
 }
 
-int VerticalSteps(const ChartScales& scales, int drawHeight) {
-  if (scales.signalStep <= 0.0f || scales.signalGrid <= 0) return 0;
-  const int visible = (drawHeight - 2 * kChartMargin) / scales.signalGrid;
-  return TruncatedSteps(scales.signalRange / scales.signalStep * 2.0f -
-                        static_cast<float>(visible));
+int VerticalSteps(const AxisScale& signal, int drawHeight) {
+  if (signal.step <= 0.0f || signal.grid <= 0) return 0;
+  const int visible = (drawHeight - 2 * kChartMargin) / signal.grid;
+  return TruncatedSteps(signal.range / signal.step * 2.0f - static_cast<float>(visible));
 }
 
-int HorizontalSteps(const ChartScales& scales, int drawWidth) {
-  if (scales.timeStep <= 0.0f || scales.timeGrid <= 0) return 0;
-  const int visible = (drawWidth - kChartLeftMargin - kChartMargin) / scales.timeGrid;
-  return TruncatedSteps(scales.timeRange / scales.timeStep - static_cast<float>(visible));
+int HorizontalSteps(const AxisScale& x, int drawWidth) {
+  if (x.step <= 0.0f || x.grid <= 0) return 0;
+  const int visible = (drawWidth - kChartLeftMargin - kChartMargin) / x.grid;
+  return TruncatedSteps(x.range / x.step - static_cast<float>(visible));
+}
+
+double PixelsPerSampleOf(const AxisScale& time) {
+  return static_cast<double>(time.grid) / time.step / kSamplesPerSecond;
+}
+
+double SamplesPerPixelOf(const AxisScale& time) {
+  return static_cast<double>(time.step) * kSamplesPerSecond / time.grid;
 }
 
 int RescaledPosition(int oldPosition, const ScrollExtent& oldExtent, const ScrollExtent& newExtent,
@@ -58,28 +65,37 @@ int ClampToPixel(double v) {
   return static_cast<int>(std::lround(v));
 }
 
-ChartGeometry::ChartGeometry(const ChartScales& scales, int drawWidth, int drawHeight,
-                             int signalPosition, int signalMiddle, int timePosition)
+PlotFrame::PlotFrame(const AxisScale& signal, const XMapping& x, int drawWidth, int drawHeight,
+                     int signalPosition, int signalMiddle, int xPosition)
     : m_width(drawWidth),
       m_height(drawHeight),
-      m_zeroLine(drawHeight / 2 - scales.signalGrid * (signalPosition - signalMiddle)),
-      m_timeOrigin(kChartLeftMargin - timePosition * scales.timeGrid),
-      m_pixelsPerSample(static_cast<double>(scales.timeGrid) / scales.timeStep / kSamplesPerSecond),
-      m_samplesPerPixel(static_cast<double>(scales.timeStep) * kSamplesPerSecond / scales.timeGrid),
-      m_pixelsPerMv(static_cast<double>(scales.signalGrid) / scales.signalStep),
+      m_signalGrid(signal.grid),
+      m_xGrid(x.grid),
+      m_zeroLine(drawHeight / 2 - signal.grid * (signalPosition - signalMiddle)),
+      m_xOrigin(kChartLeftMargin - xPosition * x.grid),
+      m_pixelsPerMv(static_cast<double>(signal.grid) / signal.step),
+      m_pixelsPerPoint(x.pixelsPerPoint),
+      m_pointsPerPixel(x.pointsPerPixel) {}
+
+int PlotFrame::XOf(double point) const {
+  return ClampToPixel(m_xOrigin + point * m_pixelsPerPoint);
+}
+
+int PlotFrame::SignalY(double value) const {
+  return ClampToPixel(m_zeroLine - value * m_pixelsPerMv);
+}
+
+ChartGeometry::ChartGeometry(const ChartScales& scales, int drawWidth, int drawHeight,
+                             int signalPosition, int signalMiddle, int timePosition)
+    : PlotFrame(
+          scales.Signal(),
+          {scales.timeGrid, PixelsPerSampleOf(scales.Time()), SamplesPerPixelOf(scales.Time())},
+          drawWidth, drawHeight, signalPosition, signalMiddle, timePosition),
       m_pixelsPerDegree((drawHeight - 2 * kChartMargin) / double{kTemperatureIntervals} /
                         kTemperatureAxisStep) {}
 
-int ChartGeometry::XOfSample(std::int64_t i) const {
-  return ClampToPixel(m_timeOrigin + static_cast<double>(i) * m_pixelsPerSample);
-}
-
 std::int64_t ChartGeometry::SampleAtOffset(std::int64_t offset) const {
-  return static_cast<std::int64_t>(std::floor(static_cast<double>(offset) * m_samplesPerPixel));
-}
-
-int ChartGeometry::SignalY(double value) const {
-  return ClampToPixel(m_zeroLine - value * m_pixelsPerMv);
+  return static_cast<std::int64_t>(std::floor(PointAtOffset(offset)));
 }
 
 int ChartGeometry::TemperatureY(double celsius) const {
@@ -87,12 +103,12 @@ int ChartGeometry::TemperatureY(double celsius) const {
 }
 
 int ChartGeometry::TemperatureLabelY(int k) const {
-  const double interval = (m_height - 2 * kChartMargin) / double{kTemperatureIntervals};
+  const double interval = (Height() - 2 * kChartMargin) / double{kTemperatureIntervals};
   return ClampToPixel(PlotBottom() - k * interval);
 }
 
 std::int64_t ChartGeometry::FirstVisibleSample() const {
-  const double offset = static_cast<double>(PlotLeft() - m_timeOrigin) * m_samplesPerPixel;
+  const double offset = PointAtOffset(PlotLeft() - TimeOrigin());
   return std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(offset)));
 }
 
@@ -103,20 +119,36 @@ ChartGeometry::SampleRange ChartGeometry::VisibleSamples(std::int64_t count) con
   return r;
 }
 
-std::vector<int> AxisDialogModesAt(int x, int y, int drawWidth, int drawHeight) {
+std::int64_t ChartGeometry::FirstSampleRightOf(int x, std::int64_t from, std::int64_t limit) const {
+  // x of sample i rounds TimeOrigin() + i × pixels per sample, so the next
+  // column begins about where that reaches x + 0.5; the guess is then moved
+  // onto the exact boundary of the rounding that XOfSample does.
+  const double guess = std::ceil((x + 0.5 - TimeOrigin()) * PointsPerPixel());
+  std::int64_t i = from + 1;
+  if (!(guess < static_cast<double>(limit))) {
+    i = limit;
+  } else if (guess > static_cast<double>(i)) {
+    i = static_cast<std::int64_t>(guess);
+  }
+  while (i > from + 1 && XOfSample(i - 1) > x) --i;
+  while (i < limit && XOfSample(i) <= x) ++i;
+  return i;
+}
+
+std::vector<ValueMode> AxisDialogModesAt(int x, int y, int drawWidth, int drawHeight) {
   const int right = drawWidth - kChartMargin - kScrollBarThickness;
-  std::vector<int> modes;
+  std::vector<ValueMode> modes;
   if (x < kChartLeftMargin && y > kChartMargin && y < drawHeight - kChartMargin) {
-    modes.push_back(kSignalStepDialog);
+    modes.push_back(ValueMode::SignalStep);
   }
   if (x > kChartLeftMargin && x < right && y > drawHeight - kChartMargin) {
-    modes.push_back(kTimeStepDialog);
+    modes.push_back(ValueMode::TimeStep);
   }
   if (x > kChartMargin / 2 && x < 4 * kChartMargin && y > kCaptionTop && y < kChartMargin) {
-    modes.push_back(kSignalRangeDialog);
+    modes.push_back(ValueMode::SignalRange);
   }
   if (x > right && x < drawWidth && y > drawHeight - kChartMargin / 2 && y < drawHeight) {
-    modes.push_back(kTimeRangeDialog);
+    modes.push_back(ValueMode::TimeRange);
   }
   return modes;
 }

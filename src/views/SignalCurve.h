@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-class CKIVDoc;
+#include "SignalUnits.h"
 
-inline constexpr double kMolarVolume = 22.4;  // l/mol, converts ppm to mg/m3
-inline constexpr double kMicrovoltsPerMv = 1000.0;
+class CKIVDoc;
 
 class SignalCurve {
  public:
@@ -18,6 +17,21 @@ class SignalCurve {
 
   std::int64_t Count() const { return m_count; }
   double Value(std::int64_t i) const;
+  // Calls f with the series the curve reads (µV as int32 or concentrations
+  // as float, Count() of them); ValueOf turns one of its values into the
+  // value shown, so that a caller can look at the stored values first.
+  template <class F>
+  void WithValues(F f) const {
+    if (m_voltage) {
+      f(m_voltage);
+    } else {
+      f(m_concentration);
+    }
+  }
+  template <class T>
+  double ValueOf(T stored) const {
+    return stored * m_factor;
+  }
 
  private:
   const std::int32_t* m_voltage = nullptr;

@@ -55,3 +55,15 @@ TEST(AppOptions, CommandLineWinsOverEnvironmentOverDefaults) {
     EXPECT_EQ(options->flowPort, c.flow);
   }
 }
+
+TEST(AppOptions, HelpIsAskedForWithEitherSpelling) {
+  const auto env = [](const char*) { return QString(); };
+  QString error;
+  for (const char* flag : {"-h", "--help"}) {
+    auto options = ParseAppOptions({"kiv", flag}, env, &error);
+    ASSERT_TRUE(options) << flag;
+    EXPECT_TRUE(options->showHelp) << flag;
+  }
+  EXPECT_FALSE(ParseAppOptions({"kiv"}, env, &error)->showHelp);
+  EXPECT_TRUE(AppOptionsHelp().contains("--instrument-port N"));
+}

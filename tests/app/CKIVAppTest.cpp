@@ -1,5 +1,6 @@
 #include "CKIVApp.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include "CKIVView.h"
 #include "CMainFrame.h"
 #include "ScriptedPrompts.h"
+#include "TimerIds.h"
 
 namespace {
 AppOptions TestOptions(const QString& root) {
@@ -42,9 +44,18 @@ TEST_F(Startup, CreatesBothDataFolderLevelsAndShowsTheLivePage) {
   CMainFrame* frame = app.MainFrame();
   EXPECT_EQ(app.LiveDoc().Title(), "主页面");
   EXPECT_EQ(frame->ActivePageIndex(), 0);
-  EXPECT_TRUE(frame->TimerActive(CMainFrame::kMainTimer));
+  EXPECT_TRUE(frame->TimerActive(timer_id::kMainTick));
   const QString port = QString::number(app.GetLink().InstrumentPort());
   EXPECT_EQ(frame->windowTitle(), "KIV-7000(V2) 设备连接失败！" + port);
+}
+
+// Qt's own buttons and file dialogs speak the program's language.
+TEST_F(Startup, QtsOwnTextsAreInChinese) {
+  CKIVApp app(TestOptions(dir.path()), &prompts, Profile());
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "取消");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "查找范围：");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), "文件名称(&N)：");
 }
 
 TEST_F(Startup, UsesAnExistingDataFolderWithoutAMessage) {
@@ -66,7 +77,7 @@ TEST_F(Startup, ReportsEachFolderThatCannotBeCreatedAndStillStarts) {
     EXPECT_EQ(box.title, "提示");
     EXPECT_EQ(box.text, "创建根目录失败！");
   }
-  EXPECT_TRUE(app.MainFrame()->TimerActive(CMainFrame::kMainTimer));
+  EXPECT_TRUE(app.MainFrame()->TimerActive(timer_id::kMainTick));
 }
 
 TEST_F(Startup, SettingsAreWrittenAtCloseAndReadAtTheNextStart) {

@@ -4,18 +4,30 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <cmath>
+#include <optional>
 
+#include "ApplicationLook.h"
 #include "CChildFrame1.h"
+#include "CSetDlg.h"
 #include "CommandIds.h"
 #include "FrameFixture.h"
+#include "MessageBoxPrompts.h"
 #include "SignalCloser.h"
+#include "TimerIds.h"
+#include "ToolbarIcons.h"
 
 namespace {
 QStringList MenuTitles(QMainWindow& w) {
@@ -35,9 +47,80 @@ TEST_F(MainFrame, StatusBarHasSixPanesWithTheirWidthsAndIdleTexts) {
     EXPECT_EQ(frame->PaneText(i), idle[i]) << "pane " << i;
     EXPECT_GE(frame->Pane(i)->minimumWidth(), widths[i]) << "pane " << i;
   }
+  frame->show();
+  QApplication::processEvents();
   EXPECT_EQ(frame->Pane(3)->width(), 150);
-  frame->SetPaneText(3, "MFC-1[N2]流量：30.0ml");
-  EXPECT_EQ(frame->Pane(3)->text(), "MFC-1[N2]流量：30.0ml");
+}
+
+// A flow reading with a gas label is longer than the pane's 150 px: the pane
+// grows instead of cutting off the unit.
+TEST_F(MainFrame, StatusPanesGrowToShowTheirWholeText) {
+  frame->resize(1600, 800);
+  frame->show();
+  const QString text = "MFC-1[10%H2/Ar]流量：30.0ml";
+  frame->SetPaneText(3, text);
+  QApplication::processEvents();
+  QLabel* pane = frame->Pane(3);
+  const int needed = pane->fontMetrics().horizontalAdvance(text);
+  EXPECT_GT(needed, 150 - 2 * pane->frameWidth());
+  EXPECT_GE(pane->contentsRect().width(), needed);
+}
+
+TEST_F(MainFrame, FirstGeometryFitsTheScreenItOpensOn) {
+  // Room enough: the wanted size, centred below the title bar.
+  EXPECT_EQ(CMainFrame::FirstGeometry({0, 0, 1920, 1040}, {1280, 800}, 30),
+            QRect(320, 30 + 105, 1280, 800));
+  // A 1280 x 720 screen with a 32 px panel at its top: title bar included,
+  // the window fills what is free.
+  const QRect small = CMainFrame::FirstGeometry({0, 32, 1280, 688}, {1280, 800}, 30);
+  EXPECT_EQ(small, QRect(0, 62, 1280, 658));
+  // And the window can really be that small.
+  EXPECT_LE(frame->minimumSizeHint().height(), small.height());
+  EXPECT_LE(frame->minimumSizeHint().width(), small.width());
+}
+
+TEST_F(MainFrame, CtrlOAndCtrlSOpenAndSave) {
+  frame->show();
+  QApplication::setActiveWindow(frame.get());
+  QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(prompts.lastFilter, "数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
+  prompts.lastProposedName.clear();
+  QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(prompts.lastProposedName, "data1");
+}
+
+// In every look a disabled command must look disabled, and the pictures must
+// stand out from the toolbar.
+TEST_F(MainFrame, EveryLookGreysDisabledTextsAndKeepsItsIconsReadable) {
+  const auto lightness = [](const QColor& c) { return c.lightnessF(); };
+  for (const LookEntry& look : ApplicationLooks()) {
+    SCOPED_TRACE(look.id);
+    const QPalette p = LookPalette(look.id, QApplication::style()->standardPalette());
+    const double surface = lightness(p.color(QPalette::Active, QPalette::Button));
+    const double active =
+        std::abs(lightness(p.color(QPalette::Active, QPalette::ButtonText)) - surface);
+    const double disabled =
+        std::abs(lightness(p.color(QPalette::Disabled, QPalette::ButtonText)) - surface);
+    EXPECT_LT(disabled, active * 0.7);
+    EXPECT_GT(disabled, 0.05);
+
+    const QImage icon = ToolbarIcon(cmd::kZoomIn, IsDarkLook(look.id)).pixmap(32).toImage();
+    double ink = 0, weight = 0;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) {
+        const QColor c = icon.pixelColor(x, y);
+        ink += c.alphaF() * lightness(c);
+        weight += c.alphaF();
+      }
+    ASSERT_GT(weight, 0);
+    EXPECT_GT(std::abs(ink / weight - surface), 0.3);
+  }
+}
+
+TEST_F(MainFrame, ChangingToTheDarkLookRepaintsTheToolbarIcons) {
+  const QImage light = frame->Action(cmd::kZoomIn)->icon().pixmap(32).toImage();
+  frame->Action(216)->trigger();
+  EXPECT_NE(frame->Action(cmd::kZoomIn)->icon().pixmap(32).toImage(), light);
 }
 
 TEST_F(MainFrame, ToolbarHasTheButtonsInOrderWithCaptionsAndTooltips) {
@@ -112,11 +195,15 @@ TEST_F(MainFrame, LivePageSplitsChartAndRunLogThreeToOne) {
 }
 
 TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
+  frame->show();
+  frame->ShowOpenedPage();
   frame->OnCommand(cmd::kClose);
-  frame->LivePage()->close();
+  for (QMdiSubWindow* page : frame->PageArea()->subWindowList()) {
+    EXPECT_FALSE(page->close()) << page->windowTitle().toStdString();
+    EXPECT_TRUE(page->isVisible());
+  }
   QApplication::processEvents();
-  EXPECT_EQ(frame->PageArea()->subWindowList().size(), 1);
-  EXPECT_TRUE(frame->LivePage()->isVisible() || !frame->isVisible());
+  EXPECT_EQ(frame->PageArea()->subWindowList().size(), 2);
 }
 
 TEST_F(MainFrame, CommandsWithoutTheirFeatureStayDisabled) {
@@ -128,13 +215,13 @@ TEST_F(MainFrame, CommandsWithoutTheirFeatureStayDisabled) {
 }
 
 TEST_F(MainFrame, MainTickPollsInstrumentAndFlowModuleOnlyWhileTheLinkIsAlive) {
-  frame->OnTimer(CMainFrame::kMainTimer);
+  frame->OnTimer(timer_id::kMainTick);
   EXPECT_EQ(link.ticks, 1);
   EXPECT_TRUE(wire.events.empty());
   EXPECT_EQ(frame->windowTitle(), "KIV-7000(V2) 设备连接失败！5013");
 
   link.alive = true;
-  frame->OnTimer(CMainFrame::kMainTimer);
+  frame->OnTimer(timer_id::kMainTick);
   EXPECT_EQ(link.ticks, 2);
   EXPECT_EQ(wire.events, (std::vector<WireEvent>{FrameEvent(Peer::Instrument, {0x44}),
                                                  FrameEvent(Peer::FlowModule, {0x44})}));
@@ -170,6 +257,49 @@ TEST_F(MainFrame, SigtermClosesTheWindowLikeItsCloseBox) {
   for (int i = 0; i < 200 && frame->isVisible(); ++i) QApplication::processEvents();
   EXPECT_FALSE(frame->isVisible());
   EXPECT_EQ(link.closed, 1);
+}
+
+// A warning box runs its own event loop over the main window; a SIGTERM that
+// arrives meanwhile must finish the box, not delete it from under its loop.
+TEST_F(MainFrame, ClosingWhileAWarningBoxIsOpenFinishesTheBoxAndSaysGoodbye) {
+  MessageBoxPrompts boxes;
+  boxes.SetParent(frame.get());
+  frame->show();
+  SignalCloser closer(frame.get());
+  std::optional<PromptAnswer> answer;
+  QTimer::singleShot(0, frame.get(), [&] {
+    QTimer::singleShot(0, frame.get(), [] { ::raise(SIGTERM); });
+    answer = boxes.Message("警告", "热电偶故障！", PromptIcon::Warning, PromptButtons::Ok);
+  });
+  for (int i = 0; i < 500 && !answer; ++i) QApplication::processEvents();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer, PromptAnswer::Cancel);
+  EXPECT_FALSE(frame->isVisible());
+  EXPECT_EQ(link.closed, 1);
+}
+
+// Settings first, then the dialogs end what they drive, then the links go.
+TEST_F(MainFrame, ClosingEndsAPurgeAndSavesSettingsBeforeTheLinksClose) {
+  std::vector<std::string> order;
+  frame->SetOnClosing([&] { order.push_back("settings"); });
+  auto* dialog = new CSetDlg(liveDoc, commands, prompts, *settings, frame.get());
+  dialog->show();
+  dialog->PurgeChannelList()->setCurrentIndex(0);
+  dialog->PurgeButton()->click();
+  ASSERT_TRUE(dialog->PurgeRunning());
+  link.whenClosed = [&] {
+    order.push_back("links");
+    EXPECT_FALSE(dialog->PurgeRunning());
+    EXPECT_FALSE(frame->TimerActive(timer_id::kMainTick));
+  };
+  frame->StartTimer(timer_id::kMainTick, kMainTickMs);
+  wire.Clear();
+  const size_t asked = prompts.shown.size();  // the purge's own start question
+  frame->show();
+  ASSERT_TRUE(frame->close());
+  EXPECT_EQ(order, (std::vector<std::string>{"settings", "links"}));
+  EXPECT_EQ(prompts.shown.size(), asked);  // closing ends the purge without asking again
+  EXPECT_EQ(wire.FramesTo(Peer::FlowModule).size(), 1u);
 }
 
 TEST_F(MainFrame, AboutBoxIsCaptionedWithTheModelFamily) {

@@ -12,6 +12,7 @@
 #include "CommandIds.h"
 #include "FrameFixture.h"
 #include "SeriesFiles.h"
+#include "TimerIds.h"
 
 namespace {
 class MainTick : public FrameFixture {
@@ -22,7 +23,7 @@ class MainTick : public FrameFixture {
     openDoc.m_dataFolder = dir.path();
   }
   void Tick(int times = 1) {
-    for (int i = 0; i < times; ++i) frame->OnTimer(CMainFrame::kMainTimer);
+    for (int i = 0; i < times; ++i) frame->OnTimer(timer_id::kMainTick);
   }
   void Fill(CKIVDoc& doc, int samples) {
     doc.m_voltage.clear();
@@ -95,16 +96,16 @@ TEST_F(MainTick, DeleteThenRestoreGivesTheCurvesBackAndASecondRestoreDoesNothing
   const auto voltage = liveDoc.m_voltage;
   const auto temperature = liveDoc.m_temperature;
   frame->OnCommand(cmd::kDelete);
-  EXPECT_TRUE(frame->TimerActive(CMainFrame::kDeleteTimer));
+  EXPECT_TRUE(frame->TimerActive(timer_id::kRangeDelete));
   liveDoc.m_cutStart = 10;
   liveDoc.m_cutEnd = 20;
-  frame->OnTimer(CMainFrame::kDeleteTimer);
+  frame->OnTimer(timer_id::kRangeDelete);
   EXPECT_EQ(liveDoc.m_voltage.size(), 40u);
-  EXPECT_EQ(liveDoc.m_cutEnd, 0);                             // the chart's selection is cleared
-  EXPECT_TRUE(frame->TimerActive(CMainFrame::kDeleteTimer));  // the mode stays on
-  liveDoc.m_deleteMode = 0;                                   // a right click on the chart ends it
-  frame->OnTimer(CMainFrame::kDeleteTimer);
-  EXPECT_FALSE(frame->TimerActive(CMainFrame::kDeleteTimer));
+  EXPECT_EQ(liveDoc.m_cutEnd, 0);                           // the chart's selection is cleared
+  EXPECT_TRUE(frame->TimerActive(timer_id::kRangeDelete));  // the mode stays on
+  liveDoc.m_deleteMode = 0;                                 // a right click on the chart ends it
+  frame->OnTimer(timer_id::kRangeDelete);
+  EXPECT_FALSE(frame->TimerActive(timer_id::kRangeDelete));
 
   frame->OnCommand(cmd::kRestore);
   EXPECT_EQ(liveDoc.m_voltage, voltage);
@@ -120,13 +121,13 @@ TEST_F(MainTick, SmoothingStraightensAValidRangeAndRefusesAnEmptyOne) {
   frame->OnCommand(cmd::kDenoise);
   liveDoc.m_cutStart = 14;  // ordered by the validation
   liveDoc.m_cutEnd = 10;
-  frame->OnTimer(CMainFrame::kSmoothTimer);
+  frame->OnTimer(timer_id::kRangeSmooth);
   EXPECT_EQ(
       std::vector<std::int32_t>(liveDoc.m_voltage.begin() + 10, liveDoc.m_voltage.begin() + 15),
       (std::vector<std::int32_t>{100, 150, 200, 250, 300}));
   liveDoc.m_cutStart = 7;
   liveDoc.m_cutEnd = 7;
-  frame->OnTimer(CMainFrame::kSmoothTimer);
+  frame->OnTimer(timer_id::kRangeSmooth);
   EXPECT_EQ(Texts(), "所选区域无效！");
   EXPECT_EQ(prompts.shown[0].title, "提示");
 }
@@ -145,7 +146,7 @@ TEST_F(MainTick, ZeroTakesTheSmoothedSignalAsReference) {
   for (auto& s : readings.signalRing) s = 1234;
   Tick();
   frame->OnCommand(cmd::kZero);
-  EXPECT_EQ(frame->m_zeroOffset, 1234);
+  EXPECT_EQ(frame->ZeroOffset(), 1234);
 }
 
 TEST_F(MainTick, FlipOnTheOpenedPageNegatesItsCurveAndTheLivePolarity) {

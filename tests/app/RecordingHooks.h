@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrameHooks.h"
+#include "TimerIds.h"
 
 class RecordingHooks final : public FrameHooks {
  public:
@@ -17,8 +18,14 @@ class RecordingHooks final : public FrameHooks {
   void Zero() override { ++zeroed; }
   std::int32_t ZeroOffset() const override { return 0; }
   bool PositionFurnace(int) override { return true; }
+  void StartHeatingMonitor(const HeatStepRecord&) override {
+    running.insert(timer_id::kHeatMonitor);
+  }
+  void ResetRunCounters() override { ++resets; }
+  bool FlowOk(int) const override { return true; }
 
   std::set<int> running;
   std::vector<int> stopped;
   int zeroed = 0;
+  int resets = 0;
 };

@@ -6,6 +6,7 @@
 #include "CommandSender.h"
 #include "RecordingHooks.h"
 #include "ScriptedPrompts.h"
+#include "TimerIds.h"
 #include "WireRecorder.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(StopAll, AsksInOrderAndStopsEachActivityOnOk) {
   doc.m_programRunning = 1;
   doc.m_zoneOn = {1, 0, 1, 1};
   doc.m_coldOn = 1;
-  hooks.running.insert(kRunnerTimer);
+  hooks.running.insert(timer_id::kRunner);
   EXPECT_TRUE(Confirm());
   // Stopping the run switches everything off, the heating program included,
   // so heating is not asked about again.
@@ -48,7 +49,7 @@ TEST_F(StopAll, AsksInOrderAndStopsEachActivityOnOk) {
     EXPECT_EQ(box.title, "提示");
     EXPECT_EQ(box.buttons, PromptButtons::OkCancel);
   }
-  EXPECT_FALSE(hooks.TimerActive(kRunnerTimer));
+  EXPECT_FALSE(hooks.TimerActive(timer_id::kRunner));
   EXPECT_EQ(doc.m_uaeRunning, 0);
   EXPECT_EQ(doc.m_zoneOn, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(doc.m_coldOn, 0);

@@ -23,7 +23,7 @@ class CTDlgTest : public ::testing::Test {
     for (QPointer<CCTDlg>& d : dialogs) delete d.data();
   }
 
-  CCTDlg& Open(int zone, int mode = CCTDlg::kManualMode) {
+  CCTDlg& Open(int zone, PanelMode mode = kPanelManual) {
     auto* dlg = new CCTDlg(zone, mode, doc, commands, prompts);
     dlg->show();
     dialogs.emplace_back(dlg);
@@ -113,7 +113,7 @@ TEST_F(CTDlgTest, RangeCheckAppliesToStoppingToo) {
 }
 
 TEST_F(CTDlgTest, StepModesEditTheStepAndSendNothing) {
-  CCTDlg& dlg = Open(1, CCTDlg::kNewStepMode);
+  CCTDlg& dlg = Open(1, kPanelNewStep);
   dlg.TempEdit()->setText("180");
   dlg.StartButton()->click();
   EXPECT_EQ(doc.m_stepEdit.zoneOn[1], 1);
@@ -127,7 +127,7 @@ TEST_F(CTDlgTest, StepModesEditTheStepAndSendNothing) {
   // A stored step is only shown.
   doc.m_stepEdit.zoneOn[2] = 1;
   doc.m_stepEdit.zoneTemp[2] = 90;
-  CCTDlg& view = Open(2, CCTDlg::kViewStepMode);
+  CCTDlg& view = Open(2, kPanelViewStep);
   EXPECT_FALSE(view.StartButton()->isEnabled());
   EXPECT_EQ(view.StartButton()->text(), QStringLiteral("停止升温"));
   EXPECT_EQ(view.TempEdit()->text(), QStringLiteral("90"));

@@ -25,7 +25,7 @@ class FlowSetDlgTest : public ::testing::Test {
     for (QPointer<CFlowSetDlg>& d : dialogs) delete d.data();
   }
 
-  CFlowSetDlg& Open(int channel, int mode = CFlowSetDlg::kManualMode) {
+  CFlowSetDlg& Open(int channel, CFlowSetDlg::Mode mode = CFlowSetDlg::kManualMode) {
     auto* dlg = new CFlowSetDlg(mode, channel, doc, commands, prompts);
     dlg->show();
     dialogs.emplace_back(dlg);

@@ -5,11 +5,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "ApplyGasPathStep.h"
 #include "CFlowSetDlg.h"
 #include "CKIVDoc.h"
 #include "CommandSender.h"
 #include "LiveReadings.h"
 #include "QStringPrinter.h"
+#include "SampledReadings.h"
 #include "SchematicImages.h"
 #include "ScriptedPrompts.h"
 #include "WireRecorder.h"
@@ -41,8 +43,9 @@ class GPCDlgTest : public ::testing::Test {
     for (QPointer<CGPCDlg>& d : panels) delete d.data();
   }
 
-  CGPCDlg& Open(int mode = CGPCDlg::kManualMode, int stepIndex = -1) {
-    auto* panel = new CGPCDlg(mode, doc, readings, commands, wire, prompts, nullptr, stepIndex);
+  CGPCDlg& Open(PanelMode mode = kPanelManual, int stepIndex = -1) {
+    auto* panel =
+        new CGPCDlg(mode, doc, readings, sampled, commands, wire, prompts, nullptr, stepIndex);
     panel->openHeatingDialog = [this] { ++heatingOpened; };
     panel->openZoneDialog = [this](int zone, int mode) { zonesOpened.push_back({zone, mode}); };
     panel->show();
@@ -60,6 +63,7 @@ class GPCDlgTest : public ::testing::Test {
   CommandSender commands{wire, wire};
   ScriptedPrompts prompts;
   LiveReadings readings;
+  SampledReadings sampled;
   CKIVDoc doc;
   int heatingOpened = 0;
   std::vector<std::pair<int, int>> zonesOpened;
@@ -67,12 +71,12 @@ class GPCDlgTest : public ::testing::Test {
 };
 
 TEST_F(GPCDlgTest, OpensAtItsFixedSizeWithOkOnlyForANewStep) {
-  for (int mode : {CGPCDlg::kManualMode, CGPCDlg::kNewStepMode, CGPCDlg::kViewStepMode}) {
+  for (PanelMode mode : {kPanelManual, kPanelNewStep, kPanelViewStep}) {
     CGPCDlg& panel = Open(mode);
     EXPECT_EQ(panel.windowTitle(), QStringLiteral("气路控制"));
     EXPECT_EQ(panel.size(), QSize(1030, 630));
     EXPECT_EQ(panel.OkButton()->pos(), QPoint(939, 568));
-    EXPECT_EQ(panel.OkButton()->isVisible(), mode == CGPCDlg::kNewStepMode) << mode;
+    EXPECT_EQ(panel.OkButton()->isVisible(), mode == kPanelNewStep) << mode;
   }
 }
 
@@ -158,6 +162,35 @@ TEST_F(GPCDlgTest, SixPortToggleSetsTheValveAndItsMirroredOutput) {
   EXPECT_EQ(doc.m_valveOn[kDetectorValveSlot], 1);
 }
 
+// Every manual switch goes through the document's one writer, so the
+// commanded record follows the mirrors click by click.
+TEST_F(GPCDlgTest, ManualClicksKeepTheCommandedRecordInStep) {
+  doc.m_currentGasState.zoneOn[1] = 1;  // left as it is by every click
+  CGPCDlg& panel = Open();
+  for (PanelPoint at : {kOnValve2, kOnOutput7, kOnDetector, kOnSixPort1, kOnSixPort0, kOnValve2}) {
+    Click(panel, at);
+    EXPECT_EQ(CommandedGasPath(doc), doc.m_currentGasState);
+  }
+  EXPECT_EQ(doc.m_currentGasState.outputs,
+            (std::array<std::uint8_t, kOutputCount>{0, 0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(doc.m_currentGasState.sixPort, (std::array<std::uint8_t, 2>{1, 1}));
+  EXPECT_EQ(doc.m_currentGasState.detector, 1);
+  EXPECT_EQ(doc.m_zoneOn[1], 1);
+}
+
+// The panel shows the flows as the main tick held them, like the status bar:
+// an idle channel whose sensor lingers at 0.3 reads 0.0.
+TEST_F(GPCDlgTest, ShowsTheFlowsTheMainTickHeld) {
+  CGPCDlg& panel = Open();
+  readings.flow[1] = 0.3f;
+  sampled.flow[1] = 0.0f;
+  sampled.flow[2] = 12.5f;
+  EXPECT_EQ(panel.Readings().flow[1], 0.0);
+  EXPECT_EQ(panel.Readings().flow[2], 12.5);
+  EXPECT_EQ(panel.State().flow[2], 12.5);
+  EXPECT_EQ(ReadingDraws(panel.Readings())[1].text, QStringLiteral("0.0ml"));
+}
+
 TEST_F(GPCDlgTest, ClickOnARegionBorderDoesNothing) {
   CGPCDlg& panel = Open();
   for (PanelPoint at : {PanelPoint{25, 110}, PanelPoint{50, 110}, PanelPoint{30, 103},
@@ -178,13 +211,13 @@ TEST_F(GPCDlgTest, ReadingsOpenTheirDialogs) {
   Click(panel, kOnFurnace);
   EXPECT_EQ(heatingOpened, 1);
   Click(panel, kOnZone3);
-  EXPECT_EQ(zonesOpened, (std::vector<std::pair<int, int>>{{2, CGPCDlg::kManualMode}}));
+  EXPECT_EQ(zonesOpened, (std::vector<std::pair<int, int>>{{2, kPanelManual}}));
   EXPECT_TRUE(wire.events.empty());
 }
 
 TEST_F(GPCDlgTest, StepModeChangesTheStepOnlyAndSendsNothing) {
   doc.m_valveOn[3] = 1;  // the instrument's state, which editing must not disturb
-  CGPCDlg& panel = Open(CGPCDlg::kNewStepMode);
+  CGPCDlg& panel = Open(kPanelNewStep);
   for (PanelPoint at : {kOnValve2, kOnOutput7, kOnDetector, kOnSixPort1, kOnFurnace})
     Click(panel, at);
   EXPECT_TRUE(wire.events.empty());
@@ -202,7 +235,7 @@ TEST_F(GPCDlgTest, StepModeChangesTheStepOnlyAndSendsNothing) {
   EXPECT_EQ(panel.State().outputs[3], 0);
 
   Click(panel, kOnZone3);
-  EXPECT_EQ(zonesOpened, (std::vector<std::pair<int, int>>{{2, CGPCDlg::kNewStepMode}}));
+  EXPECT_EQ(zonesOpened, (std::vector<std::pair<int, int>>{{2, kPanelNewStep}}));
   Click(panel, kOnFlow2);
   const QList<CFlowSetDlg*> flows = panel.findChildren<CFlowSetDlg*>();
   ASSERT_EQ(flows.size(), 1);
@@ -217,7 +250,7 @@ TEST_F(GPCDlgTest, OkStoresTheEditedStepAndCloses) {
   earlier.outputs[5] = 1;
   doc.m_uaeGasSteps = {earlier};
   doc.m_uaeProgram = {1};
-  CGPCDlg& panel = Open(CGPCDlg::kNewStepMode);
+  CGPCDlg& panel = Open(kPanelNewStep);
   EXPECT_EQ(doc.m_stepEdit, earlier);  // a new step starts as a copy of the last one
   int stored = 0;
   panel.stepStored = [&stored] { ++stored; };
@@ -239,7 +272,7 @@ TEST_F(GPCDlgTest, OkInsertsAtTheSelectionInInsertMode) {
   doc.m_uaeProgram = {101, 1};
   doc.m_uaeHeatSteps.resize(1);
   doc.m_uaeInsert = 1;
-  CGPCDlg& panel = Open(CGPCDlg::kNewStepMode, 0);
+  CGPCDlg& panel = Open(kPanelNewStep, 0);
   Click(panel, kOnOutput6);
   panel.OnOK();
   EXPECT_EQ(doc.m_uaeProgram, (std::vector<std::int32_t>{1, 101, 2}));
@@ -253,7 +286,7 @@ TEST_F(GPCDlgTest, ViewModeShowsTheChosenStepAndStoresNothing) {
   second.sixPort[0] = 1;
   doc.m_uaeGasSteps = {first, second};
   doc.m_uaeProgram = {1, 2};
-  CGPCDlg& panel = Open(CGPCDlg::kViewStepMode, 1);
+  CGPCDlg& panel = Open(kPanelViewStep, 1);
   EXPECT_EQ(doc.m_stepEdit, second);
   EXPECT_EQ(panel.State().sixPort[0], 1);
   panel.OnOK();
@@ -266,7 +299,7 @@ TEST_F(GPCDlgTest, ViewModeWithAnIndexPastTheListLeavesTheStepAlone) {
   GasPathStep edit;
   edit.detector = 1;
   doc.m_stepEdit = edit;
-  Open(CGPCDlg::kViewStepMode, 4);
+  Open(kPanelViewStep, 4);
   EXPECT_EQ(doc.m_stepEdit, edit);
 }
 
@@ -298,7 +331,7 @@ class GPCDlgPictureTest : public GPCDlgTest {
 
 TEST_F(GPCDlgPictureTest, EachTickRedrawsTheChannelOneOverlaysOnceItFlows) {
   CGPCDlg& panel = Open();
-  readings.flow[0] = 3.0f;
+  sampled.flow[0] = 3.0f;
   panel.OnTimer();
   EXPECT_EQ(At(panel, kP7At), qRgb(255, 255, 255));
   EXPECT_EQ(At(panel, kP14ReferenceAt), qRgb(255, 255, 255));
@@ -306,7 +339,7 @@ TEST_F(GPCDlgPictureTest, EachTickRedrawsTheChannelOneOverlaysOnceItFlows) {
   EXPECT_EQ(At(panel, {312, 43}), kReadingBackground);
   EXPECT_TRUE(Shows(panel, flowBox, kReadingOrange));
   EXPECT_FALSE(Shows(panel, flowBox, kReadingBlue));
-  readings.flow[0] = 3.5f;
+  sampled.flow[0] = 3.5f;
   panel.OnTimer();
   EXPECT_EQ(At(panel, kP7At), qRgb(255, 0, 0));
   EXPECT_EQ(At(panel, kP14ReferenceAt), qRgb(255, 0, 0));
@@ -315,7 +348,7 @@ TEST_F(GPCDlgPictureTest, EachTickRedrawsTheChannelOneOverlaysOnceItFlows) {
 
 TEST_F(GPCDlgPictureTest, AMissingSegmentFileLeavesOnlyThatOverlayOut) {
   doc.m_pathImages[7 - 1] = QImage();
-  readings.flow[0] = 30.0f;
+  sampled.flow[0] = 30.0f;
   CGPCDlg& panel = Open();
   panel.OnTimer();
   EXPECT_EQ(At(panel, kP7At), qRgb(255, 255, 255));

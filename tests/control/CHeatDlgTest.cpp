@@ -42,7 +42,7 @@ class HeatDlgTest : public ::testing::Test {
     for (QPointer<CHeatDlg>& d : dialogs) delete d.data();
   }
 
-  CHeatDlg* Open(int mode = CHeatDlg::kManualMode) {
+  CHeatDlg* Open(CHeatDlg::Mode mode = CHeatDlg::kManualMode) {
     auto* dlg = new CHeatDlg(mode, doc, commands, wire, prompts, frame);
     dlg->show();
     dialogs.emplace_back(dlg);
@@ -76,63 +76,6 @@ class HeatDlgTest : public ::testing::Test {
   CKIVDoc doc;
   std::vector<QPointer<CHeatDlg>> dialogs;
 };
-
-TEST(HeatProgramText, SegmentListRowsKeepTheirColumnSpacing) {
-  EXPECT_EQ(SegmentListHeader(),
-            QStringLiteral("升温段             温度(℃)             升温速率(℃/min)             "
-                           "恒温时间(min)"));
-  const QString expected = QString(4, ' ') + "2" + QString(21, ' ') + "500" + QString(28, ' ') +
-                           "10" + QString(38, ' ') + "30";
-  EXPECT_EQ(SegmentRow(2, 500, 10, 30), expected);
-  EXPECT_EQ(NextSegmentLabel(0), QStringLiteral("第1段"));
-  EXPECT_EQ(NextSegmentLabel(9), QStringLiteral("第10段"));
-  EXPECT_EQ(NextSegmentLabel(10), QStringLiteral("第10段"));
-}
-
-TEST(HeatProgramSend, StepRecordGoesOutLikeTheManualProgram) {
-  WireRecorder wire;
-  CommandSender commands{wire, wire};
-  HeatStepRecord step;
-  step.segmentCount = 1;
-  step.temperature[0] = 500;
-  step.rate[0] = 10;
-  step.hold[0] = 30;
-  SendHeatProgram(commands, wire, step);
-  std::vector<WireEvent> expected;
-  AppendTwice(expected, {0x40, 0x01, 0x01, 0xF4, 0x0A, 0x00, 0x1E, 0x00, 0xFF, 0xFC});
-  expected.push_back(PauseEvent(100));
-  AppendTwice(expected, kHeatStart);
-  EXPECT_EQ(wire.events, expected);
-}
-
-TEST(HeatMonitor, NotesTheTargetOneDegreeBelowAndEndsTenDegreesBelow) {
-  struct Step {
-    float furnace;
-    int reachedAfter;
-    bool over;
-  };
-  // A program whose last segment targets 500 ℃.
-  const Step steps[] = {{300.0f, 0, false}, {489.0f, 0, false}, {498.9f, 0, false},
-                        {499.0f, 1, false}, {520.0f, 1, false}, {490.0f, 1, false},
-                        {489.9f, 1, true}};
-  std::int32_t reached = 0;
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.furnace);
-    EXPECT_EQ(HeatMonitorTick(reached, 500, s.furnace), s.over);
-    EXPECT_EQ(reached, s.reachedAfter);
-  }
-}
-
-TEST(HeatMonitor, TargetIsTheLastManualSegmentAndNoneWithoutSegments) {
-  CKIVDoc doc;
-  EXPECT_FALSE(ManualHeatTarget(doc).has_value());
-  doc.m_heatSegCount = 2;
-  doc.m_heatTemp = {300, 500};
-  EXPECT_EQ(ManualHeatTarget(doc), 500);
-  doc.m_heatSegCount = 99;  // from a damaged file: never read past the ten segments
-  doc.m_heatTemp[9] = 800;
-  EXPECT_EQ(ManualHeatTarget(doc), 800);
-}
 
 TEST_F(HeatDlgTest, RejectsOnlyTheFirstFieldOutOfRange) {
   struct Case {
@@ -211,6 +154,10 @@ TEST_F(HeatDlgTest, StartSendsEverySegmentThenStartsAndTheMonitor) {
   EXPECT_EQ(wire.events, expected);
 
   EXPECT_EQ(frame.timerCalls, (std::vector{TimerStarted(2009, 1000)}));
+  ASSERT_EQ(frame.heatingPrograms.size(), 1u);  // the monitor watches this program
+  EXPECT_EQ(frame.heatingPrograms[0].segmentCount, 2);
+  EXPECT_EQ(frame.heatingPrograms[0].temperature[1], 500);
+  EXPECT_EQ(frame.heatingPrograms[0].rate[0], 5);
   EXPECT_EQ(doc.m_programRunning, 1);
   EXPECT_EQ(doc.m_heatReached, 0);
   EXPECT_EQ(doc.m_heatSegCount, 2);

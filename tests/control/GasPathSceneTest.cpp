@@ -66,7 +66,9 @@ TEST(GasPathSceneTest, ClickRegionsAreOpenOnBothEnds) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
     const std::optional<PanelHit> hit = Hit(c.x, c.y);
     ASSERT_EQ(hit.has_value(), c.hit.has_value());
-    if (hit) EXPECT_EQ(*hit, *c.hit);
+    if (hit) {
+      EXPECT_EQ(*hit, *c.hit);
+    }
   }
 }
 

@@ -122,17 +122,16 @@ TEST(BinaryIoTest, FilesAreWrittenReplacedAndLoaded) {
   ASSERT_TRUE(first.WriteToFile(path));
   BinaryWriter second;
   second.WriteByte(9);
-  ASSERT_TRUE(second.ReplaceFile(path));
+  ASSERT_TRUE(second.WriteToFile(path));
 
   QByteArray bytes;
   ASSERT_TRUE(BinaryReader::LoadFile(path, bytes));
   EXPECT_EQ(bytes, Hex("09"));
   // The replacement leaves no temporary file behind.
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.bin"});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.bin"});
 
   const QString missingFolder = dir.filePath("none/f.bin");
   EXPECT_FALSE(first.WriteToFile(missingFolder));
-  EXPECT_FALSE(first.ReplaceFile(missingFolder));
   EXPECT_FALSE(first.WriteToFile(dir.path()));
   bytes = "unchanged";
   EXPECT_FALSE(BinaryReader::LoadFile(missingFolder, bytes));

@@ -548,8 +548,8 @@ TEST(FrameDecoderTailLengthTest, GivesTheBytesAfterTheLetter) {
     int tail;
   };
   const Case kCases[] = {
-      {0x5F, 6}, {0x60, 6}, {0x61, 5}, {0x73, 5}, {0x77, 5}, {0xEE, 3}, {0xE0, 3},
-      {0x00, 0}, {0x44, 0}, {0x5E, 0}, {0x78, 0}, {0x7F, 0}, {0xE1, 0}, {0xFF, 0},
+      {0x5F, 6}, {0x60, 6}, {0x61, 5}, {0x73, 5}, {0x77, 5}, {0x78, 5}, {0x7F, 5}, {0xEE, 3},
+      {0xE0, 3}, {0x00, 0}, {0x44, 0}, {0x5E, 0}, {0x80, 0}, {0xE1, 0}, {0xFF, 0},
   };
   for (const Case& c : kCases)
     EXPECT_EQ(FrameTailLength(c.letter), c.tail) << "letter " << int{c.letter};

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "LinkRig.h"
 #include "Socket.h"
 #include "TestPeer.h"
 
@@ -22,97 +23,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A tick that took this long has waited on something; a real tick takes
-// microseconds.
-constexpr auto kTickBudget = 100ms;
-// How long a peer listens to make sure nothing arrives.
-constexpr auto kQuiet = 50ms;
-
-const Bytes kHello{0xEE, 0x37, 0xFF, 0xFC};
-const Bytes kBye{0xEE, 0x48, 0xFF, 0xFC};
-const Bytes kProbe{0x3A, 0x13, 0xFF, 0xFC};
-const Bytes kTcd25{0x62, 0x00, 0x00, 0xFA, 0xFF, 0xFC};        // TCD block 25.0 ℃
-const Bytes kFlow1At12_5{0x70, 0x00, 0x00, 0x7D, 0xFF, 0xFC};  // channel 1, 12.5 ml/min
 const Bytes kSample{0x60, 0x00, 0x00, 0x10, 0x00, 0xFF, 0xFC};
 
 constexpr Role kAllRoles[] = {Role::Instrument, Role::Spectrometer, Role::FlowModule,
                               Role::RelayedStation};
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 std::size_t CountEntries(const char* folder) {
   std::size_t n = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
   return n;
 }
-
-class RecordingCaption final : public CaptionTarget {
- public:
-  void SetCaption(const std::string& utf8) override { last = utf8; }
-  std::string last;
-};
-
-// One link on free ports, ticked by hand. Every tick is timed: the main thread
-// must never wait on a socket.
-class LinkRig {
- public:
-  explicit LinkRig(LinkConfig config = {0, 0}) : link(readings, config) {
-    link.StartNetwork();
-    Tick();
-  }
-  ~LinkRig() { EXPECT_LT(longestTick, kTickBudget); }
-
-  void Tick(int times = 1) {
-    for (int i = 0; i < times; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      link.ConnectionTick(caption);
-      longestTick = std::max(longestTick, std::chrono::steady_clock::now() - start);
-    }
-  }
-
-  std::uint16_t PortOf(Role role) const {
-    return role == Role::Instrument || role == Role::Spectrometer ? link.InstrumentPort()
-                                                                  : link.FlowPort();
-  }
-
-  // Connects from 127.0.0.<octet> to the port of role, waits for the accept
-  // and ticks once, which adopts the peer.
-  std::unique_ptr<TestPeer> Adopt(int octet, Role role) {
-    auto peer = std::make_unique<TestPeer>(octet, PortOf(role));
-    if (!peer->Connected()) {
-      ADD_FAILURE() << "could not connect from 127.0.0." << octet;
-      return nullptr;
-    }
-    if (!WaitUntil([&] { return link.HasConnection(role); })) {
-      ADD_FAILURE() << "127.0.0." << octet << " was not accepted into its role";
-      return nullptr;
-    }
-    Tick();
-    return peer;
-  }
-
-  // Adopt for the instrument and the flow module, which are greeted.
-  std::unique_ptr<TestPeer> AdoptGreeted(int octet, Role role) {
-    auto peer = Adopt(octet, role);
-    if (peer) {
-      EXPECT_EQ(peer->Read(kHello.size()), kHello);
-    }
-    return peer;
-  }
-
-  std::string Caption(const char* state) const {
-    return std::string(kModelName) + state + std::to_string(link.InstrumentPort());
-  }
-
-  LiveReadings readings;
-  Link link;
-  RecordingCaption caption;
-  std::chrono::steady_clock::duration longestTick{};
-};
 
 TEST(LinkRoles, PeerTakesTheRoleOfItsPortAndLastOctet) {
   struct Case {
@@ -161,6 +81,36 @@ TEST(LinkRoles, SecondPeerForAConnectedRoleIsTurnedAway) {
   EXPECT_EQ(first->Read(kProbe.size()), kProbe);
   // The worker went on accepting for the port's other role.
   EXPECT_TRUE(rig.Adopt(14, Role::Spectrometer));
+}
+
+TEST(LinkRoles, FlowModuleThatRedialsIsTakenBackPastItsAttemptsThatHungUp) {
+  LinkRig rig;
+  auto flow = rig.AdoptGreeted(31, Role::FlowModule);
+  // The station holds the port's other role, so no accept worker runs until
+  // the flow module's role is declared silent.
+  auto relay = rig.Adopt(32, Role::RelayedStation);
+  ASSERT_TRUE(flow && relay);
+
+  flow->Close();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TestPeer hungUp(31, rig.link.FlowPort());
+    ASSERT_TRUE(hungUp.Connected());
+    ASSERT_TRUE(hungUp.Write(kFlow1At12_5));  // it may say something before it gives up
+  }
+  TestPeer redialled(31, rig.link.FlowPort());
+  ASSERT_TRUE(redialled.Connected());
+
+  // The old connection is forgotten on the last of these ticks; the worker
+  // that starts then may hand over the next connection at once.
+  const Bytes poll{0x44};  // keeps the station adopted
+  for (int tick = 1; tick < kSilenceLimit; ++tick) {
+    ASSERT_TRUE(relay->Write(poll));
+    rig.Tick();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return rig.link.HasConnection(Role::FlowModule); }));
+  rig.Tick();
+  EXPECT_EQ(redialled.Read(kHello.size()), kHello);
+  EXPECT_TRUE(rig.link.HasConnection(Role::RelayedStation));
 }
 
 TEST(LinkWatchdog, CaptionTurnsToFailedOnTheFifteenthTickAfterTheLastFrame) {
@@ -256,8 +206,20 @@ TEST(LinkRelay, RelayedStationBytesReachTheFlowModuleUnchangedHoweverSplit) {
   auto relay = rig.Adopt(32, Role::RelayedStation);
   ASSERT_TRUE(flow && relay);
 
-  Bytes stream = kFlow1At12_5;  // looks decodable, but is only passed on
-  for (int i = 0; i < 54; ++i) stream.push_back(static_cast<std::uint8_t>(i * 37));
+  // Commands of every kind the flow module takes, cut into pieces that
+  // straddle them.
+  const Bytes stream = Join({{0x4A, 0x00, 0x03, 0x64, 0x05, 0x00, 0x00, 0x1E, 0xFF, 0xFC},
+                             {0x44},
+                             {0x3D, 0x11, 0xFF, 0xFC},
+                             {0x3E, 0x10, 0x00, 0xC8, 0xFF, 0xFC},
+                             {0x4A, 0x01, 0x01, 0x64, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFC},
+                             kHello,
+                             {0x3D, 0x21, 0xFF, 0xFC},
+                             {0x44},
+                             kBye,
+                             {0x4A, 0x02, 0x70, 0x00, 0x00, 0x7D, 0xFF, 0xFC, 0xFF, 0xFC},
+                             {0x3E, 0x12, 0x01, 0xF4, 0xFF, 0xFC}});
+  // The tenth command carries a flow reading's bytes: the relay decodes nothing.
   std::size_t at = 0;
   for (std::size_t piece : {1, 5, 2, 12, 7, 13, 3, 17}) {
     ASSERT_TRUE(relay->Write({stream.begin() + at, stream.begin() + at + piece}));
@@ -302,6 +264,21 @@ TEST(LinkDecoding, GarbageIsSkippedAndDecodingResumesWithTheNextGoodFrame) {
   EXPECT_TRUE(WaitUntil([&] { return rig.readings.tcdTemp.load() == 25.0f; }));
   EXPECT_TRUE(WaitUntil([&] { return rig.readings.flow[0].load() == 12.5f; }));
   EXPECT_EQ(rig.readings.sixPortValveTemp.load(), 0.0f);
+}
+
+TEST(LinkDecoding, ReadingFrameOfALetterFromXOnCostsNoGoodFrame) {
+  LinkRig rig;
+  auto instrument = rig.AdoptGreeted(13, Role::Instrument);
+  ASSERT_TRUE(instrument);
+
+  // Its data bytes look like the start of a detector sample and an alarm.
+  const Bytes letterX{0x78, 0x00, 0x60, 0xEE, 0xFF, 0xFC};
+  ASSERT_TRUE(instrument->Write(Join({letterX, kTcd25, {0x7A}, kFlow1At12_5})));
+
+  EXPECT_TRUE(WaitUntil([&] { return rig.readings.flow[0].load() == 12.5f; }));
+  EXPECT_EQ(rig.readings.tcdTemp.load(), 25.0f);
+  EXPECT_EQ(rig.readings.signalRingPos.load(), 0);
+  EXPECT_EQ(rig.readings.lastAlarmCode.load(), 0);
 }
 
 TEST(LinkDecoding, FloodOfFramesIsDecodedWhileTicksStayFast) {

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::chrono::milliseconds kPeerWait{2000};
 inline constexpr std::chrono::milliseconds kPollStep{5};
+inline constexpr int kSendTimeoutS = 10;
 
 // Polls pred every few milliseconds until it holds or the timeout passes.
 template <typename Pred>
@@ -33,8 +35,16 @@ bool WaitUntil(Pred pred, std::chrono::milliseconds timeout = kPeerWait) {
 
 class TestPeer {
  public:
-  TestPeer(int octet, std::uint16_t port) {
+  // receiveBuffer > 0 shrinks the peer's receive buffer (before it connects,
+  // so that the window stays small): a peer that reads slowly then soon
+  // makes the link's side of the connection full.
+  TestPeer(int octet, std::uint16_t port, int receiveBuffer = 0) {
     m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd >= 0 && receiveBuffer > 0)
+      ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    // A write that the link never takes fails instead of hanging the test.
+    const timeval sendTimeout{kSendTimeoutS, 0};
+    if (m_fd >= 0) ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
     sockaddr_in local = Address(octet, 0);
     sockaddr_in remote = Address(1, port);
     m_connected = m_fd >= 0 &&

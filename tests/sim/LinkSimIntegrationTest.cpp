@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CommandSender.h"
 #include "Link.h"
@@ -121,4 +125,72 @@ TEST_F(LinkAgainstSimulator, ClosingTheLinksSaysGoodbyeToInstrumentAndFlowModule
   };
   for (int i = 0; i < 500 && !byes(); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_TRUE(byes());
+}
+
+// The simulated flow module parses what the program and the relayed station
+// send through the one connection: no relayed command may be lost to a poll
+// landing inside it.
+TEST(LinkAgainstSimulatorWithRelay, RelayedCommandsReachTheFlowModuleWholeWhileTheProgramPolls) {
+  constexpr int kTicks = 50;
+  constexpr int kCommandsPerBurst = 3;
+  const std::vector<std::uint8_t> setFlow{0x4A, 0x02, 0x03, 0x64, 0x05,
+                                          0x00, 0x00, 0x14, 0xFF, 0xFC};
+  LiveReadings readings;
+  Link link{readings, LinkConfig{0, 0}};
+  link.StartNetwork();
+  kivsim::SimConfig config;
+  config.instrumentPort = link.InstrumentPort();
+  config.flowPort = link.FlowPort();
+  config.relayStation = true;
+  kivsim::Simulator sim(config);
+  sim.Start();
+  NoPause noPause;
+  CommandSender commands{link, noPause};
+  Caption caption;
+  auto tick = [&] {
+    link.ConnectionTick(caption);
+    if (!link.InstrumentAlive()) return;
+    commands.Poll(Peer::Instrument);
+    commands.Poll(Peer::FlowModule);
+  };
+  auto adopted = [&] {
+    return link.InstrumentAlive() && link.flowSilence.load() < kSilenceLimit &&
+           link.relaySilence.load() < kSilenceLimit && link.HasConnection(Role::RelayedStation);
+  };
+  for (int i = 0; i < 300 && !adopted(); ++i) {
+    tick();
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(adopted());
+
+  // The station sends bursts of several commands steadily, so that the
+  // program's polls meet them in mid-flight; a few thousand commands stay
+  // within what the simulator records.
+  std::atomic<int> sent{0};
+  std::atomic<bool> ticking{true};
+  std::vector<std::uint8_t> burst;
+  for (int i = 0; i < kCommandsPerBurst; ++i)
+    burst.insert(burst.end(), setFlow.begin(), setFlow.end());
+  std::thread station([&] {
+    while (ticking.load()) {
+      sim.SendFromRelay(burst);
+      sent.fetch_add(kCommandsPerBurst);
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  for (int i = 0; i < kTicks; ++i) {
+    tick();
+    std::this_thread::sleep_for(20ms);
+  }
+  ticking.store(false);
+  station.join();
+  auto flowCommands = [&] {
+    const auto frames = sim.Stats(kivsim::PeerKind::FlowModule).frames;
+    return std::count(frames.begin(), frames.end(), setFlow);
+  };
+  for (int i = 0; i < 200 && flowCommands() < sent.load(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(flowCommands(), sent.load());
+  EXPECT_EQ(sim.Stats(kivsim::PeerKind::FlowModule).ignored, 0);
+  sim.Stop();
+  link.CloseLinks();
 }

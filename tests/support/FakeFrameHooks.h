@@ -1,13 +1,17 @@
 #pragma once
-// Test form of FrameHooks: records timer starts and stops, zeroings and
-// furnace positioning calls, and keeps which timers would be running.
+// Test form of FrameHooks: records timer starts and stops, zeroings,
+// furnace positioning calls, the programs the heating monitor was started on
+// and counter resets, keeps which timers would be running, and answers the
+// flow check from a script.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <vector>
 
 #include "FrameHooks.h"
+#include "TimerIds.h"
 
 struct TimerCall {
   enum Kind { Start, Stop } kind;
@@ -37,6 +41,15 @@ class FakeFrameHooks final : public FrameHooks {
     positionAnswers.pop_front();
     return done;
   }
+  // As the main window does: the monitor runs on its timer.
+  void StartHeatingMonitor(const HeatStepRecord& program) override {
+    heatingPrograms.push_back(program);
+    StartTimer(timer_id::kHeatMonitor, kStepTickMs);
+  }
+  void ResetRunCounters() override { ++counterResets; }
+  bool FlowOk(int channel) const override {
+    return channel < 1 || channel > static_cast<int>(flowOk.size()) || flowOk[channel - 1];
+  }
 
   std::vector<TimerCall> timerCalls;
   std::map<int, int> running;  // id -> period, ms
@@ -44,6 +57,9 @@ class FakeFrameHooks final : public FrameHooks {
   std::int32_t zeroOffset = 0;
   std::vector<int> positionTargets;
   std::deque<bool> positionAnswers;
+  std::vector<HeatStepRecord> heatingPrograms;
+  int counterResets = 0;
+  std::array<bool, 3> flowOk{true, true, true};  // channels 1..3
 };
 
 inline TimerCall TimerStarted(int id, int periodMs) {

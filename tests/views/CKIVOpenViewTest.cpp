@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <cmath>
 
 #include "CKIVDoc.h"
 #include "CKIVOpenDoc.h"
@@ -69,7 +70,7 @@ TEST_F(OpenedChart, ConcentrationUsesItsScaleAndTheLiveMolarMass) {
   doc.m_voltage = {0, 0, 0};
   doc.m_temperature = {20, 20, 20};
   doc.m_concentration = {2.24f, 2.24f, 2.24f};
-  doc.m_concUnit = 3;
+  doc.m_concUnit = kUnitMgPerM3;
   doc.m_concScale = 2;
   doc.m_molarMass = 1000;  // not the one to use
   liveDoc.m_molarMass = 10;
@@ -82,7 +83,7 @@ TEST_F(OpenedChart, ConcentrationUsesItsScaleAndTheLiveMolarMass) {
   doc.m_concScaleLabel2 = "*100";
   EXPECT_EQ(opened.SignalAxisCaption(), "*100浓度(mg/m3)");
   doc.m_concScaleLabel = "*10";
-  doc.m_concUnit = 1;
+  doc.m_concUnit = kUnitPercent;
   EXPECT_EQ(opened.SignalAxisCaption(), "*10浓度(%)");
   EXPECT_EQ(live.SignalAxisCaption(), "电压(mv)");
 }
@@ -117,4 +118,47 @@ TEST(OpenedChartAlone, WorksWithoutTheLiveChart) {
   EXPECT_FLOAT_EQ(opened.SignalRange(), 500);
   opened.SetTimeRange(36000 * 2);
   EXPECT_FLOAT_EQ(opened.TimeRange(), 72000);
+}
+
+// A temperature that is not a number (a damaged or foreign file) is a hole
+// in the curve: nothing is drawn towards it, sparse or dense.
+TEST_F(OpenedChart, TemperatureThatIsNotANumberLeavesAGap) {
+  const QColor kBlue(0, 0, 255);
+  struct Case {
+    const char* name;
+    float timeStep;
+    int samples;
+    int gapFirst, gapLast;  // samples without a temperature
+  };
+  const Case cases[] = {
+      {"segments", 10, 400, 100, 109},              // 2 px per sample
+      {"column spans", 3600, 36000, 10000, 13599},  // 180 samples per px
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.m_voltage.assign(c.samples, 0);
+    doc.m_temperature.assign(c.samples, 300.0f);
+    for (int i = c.gapFirst; i <= c.gapLast; ++i) doc.m_temperature[i] = NAN;
+    doc.m_temperature[c.gapFirst + 2] = INFINITY;
+    opened.SetTimeStep(c.timeStep);
+    opened.LayoutChart();
+    const ChartGeometry g = opened.Geometry();
+    const QImage& image = opened.BackBuffer();
+    const int y = g.TemperatureY(300);
+    const int plotWidth = g.PlotRight() - g.PlotLeft() - 1;
+    // No spike: nothing blue above or below the flat curve.
+    EXPECT_EQ(
+        PixelsOf(image, QRect(g.PlotLeft() + 1, g.PlotTop() + 1, plotWidth, y - 2 - g.PlotTop()),
+                 kBlue),
+        0);
+    EXPECT_EQ(
+        PixelsOf(image, QRect(g.PlotLeft() + 1, y + 2, plotWidth, g.PlotBottom() - y - 3), kBlue),
+        0);
+    // The hole, and the curve on both sides of it.
+    const int left = g.XOfSample(c.gapFirst - 1);
+    const int right = g.XOfSample(c.gapLast + 1);
+    EXPECT_EQ(PixelsOf(image, QRect(left + 2, y - 1, right - left - 3, 3), kBlue), 0);
+    EXPECT_EQ(image.pixelColor(left - 2, y), kBlue);
+    EXPECT_EQ(image.pixelColor(right + 2, y), kBlue);
+  }
 }

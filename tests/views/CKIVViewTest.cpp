@@ -84,7 +84,7 @@ TEST_F(LiveChart, CurvesAreDrawnWhereTheScalesPutThem) {
   EXPECT_EQ(view.BackBuffer().pixelColor(x, g.ZeroLine() - 100), kRed);
   EXPECT_EQ(view.BackBuffer().pixelColor(x, g.TemperatureY(300)), kBlue);
   // A concentration unit draws the concentration and no temperature.
-  doc.m_concUnit = 1;
+  doc.m_concUnit = kUnitPercent;
   doc.m_concentration = {4, 4, 4};
   view.DrawChart();
   EXPECT_EQ(view.BackBuffer().pixelColor(x, g.ZeroLine() - 20), kRed);
@@ -131,6 +131,32 @@ TEST_F(LiveChart, ZoomCommandsChangeTheStepsAndLayOut) {
   view.ZoomOut(ZoomAxis::BothDoubled);
   EXPECT_FLOAT_EQ(view.SignalStep(), 19.0f);
   EXPECT_FLOAT_EQ(view.TimeStep(), 660.0f);
+}
+
+TEST_F(LiveChart, ZoomAxisSelectorPicksTheAxes) {
+  struct Case {
+    ZoomAxis axis;
+    bool in;
+    float signal, time;
+  };
+  const std::vector<Case> cases = {
+      {ZoomAxis::Both, false, 15, 330},        {ZoomAxis::Both, true, 9.5f, 270},
+      {ZoomAxis::Signal, false, 15, 300},      {ZoomAxis::Signal, true, 9.5f, 300},
+      {ZoomAxis::Time, false, 10, 330},        {ZoomAxis::Time, true, 10, 270},
+      {ZoomAxis::BothDoubled, false, 20, 600}, {ZoomAxis::BothDoubled, true, 5, 150},
+  };
+  for (const Case& c : cases) {
+    view.SetSignalStep(10);
+    view.SetTimeStep(300);
+    if (c.in) {
+      view.ZoomIn(c.axis);
+    } else {
+      view.ZoomOut(c.axis);
+    }
+    EXPECT_FLOAT_EQ(view.SignalStep(), c.signal)
+        << static_cast<int>(c.axis) << (c.in ? " in" : " out");
+    EXPECT_FLOAT_EQ(view.TimeStep(), c.time) << static_cast<int>(c.axis) << (c.in ? " in" : " out");
+  }
 }
 
 TEST_F(LiveChart, ValueDialogNonsenseLeavesTheScalesAlone) {
@@ -273,9 +299,9 @@ TEST_F(LiveChart, RightClickEndsSelectionModesThenReadoutThenZoomsOut) {
 
 TEST_F(LiveChart, AxisClicksAskForTheValueDialogInOrder) {
   std::vector<int> modes;
-  view.onAxisDialog = [&](int mode) {
-    modes.push_back(mode);
-    if (mode == kSignalStepDialog) view.SetSignalStep(20);  // as the dialog would
+  view.onAxisDialog = [&](ValueMode mode) {
+    modes.push_back(static_cast<int>(mode));
+    if (mode == ValueMode::SignalStep) view.SetSignalStep(20);  // as the dialog would
     view.Relayout();
   };
   Click(view, {30, 400});

@@ -82,8 +82,8 @@ TEST(ChartScale, ScrollExtentsPagesAndMaximaFollowTheScales) {
     s.timeStep = c.timeStep;
     s.signalRange = c.signalRange;
     s.timeRange = c.timeRange;
-    const ScrollExtent v = ExtentOf(VerticalSteps(s, c.drawHeight));
-    const ScrollExtent h = ExtentOf(HorizontalSteps(s, c.drawWidth));
+    const ScrollExtent v = ExtentOf(VerticalSteps(s.Signal(), c.drawHeight));
+    const ScrollExtent h = ExtentOf(HorizontalSteps(s.Time(), c.drawWidth));
     EXPECT_EQ(v, c.vertical) << c.name << ": vertical " << v.steps << "/" << v.page << "/"
                              << v.maximum;
     EXPECT_EQ(h, c.horizontal) << c.name << ": horizontal " << h.steps << "/" << h.page << "/"
@@ -104,24 +104,47 @@ TEST(ChartScale, RescaledPositionKeepsTheRelativePlace) {
   EXPECT_EQ(RescaledPosition(3, small, ExtentOf(0), 0), 0);
 }
 
+// The column walk of dense curves jumps from column to column; it must land
+// exactly where the rounding of each sample's x changes column.
+TEST(ChartScale, ColumnBoundariesFollowTheRoundingOfEverySample) {
+  for (float step : {1.0f, 7.0f, 300.0f, 1234.5f, 3600.0f}) {
+    for (int position : {0, 3, 50}) {
+      SCOPED_TRACE(testing::Message() << step << " s per step, position " << position);
+      ChartScales s;
+      s.timeStep = step;
+      const ChartGeometry g(s, kDrawWidth, kDrawHeight, 42, 42, position);
+      const std::int64_t first = g.FirstVisibleSample();
+      const std::int64_t limit = first + 20000;
+      for (std::int64_t i = first; i < limit;) {
+        const int x = g.XOfSample(i);
+        const std::int64_t next = g.FirstSampleRightOf(x, i, limit);
+        ASSERT_GT(next, i);
+        for (std::int64_t j = i; j < next; ++j) ASSERT_EQ(g.XOfSample(j), x) << j;
+        if (next < limit) ASSERT_GT(g.XOfSample(next), x) << next;
+        i = next;
+      }
+    }
+  }
+}
+
 struct RegionCase {
   int x, y;
-  std::vector<int> modes;
+  std::vector<ValueMode> modes;
 };
 
 TEST(ChartScale, AxisRegionsGiveTheDialogModesInOrder) {
   const std::vector<RegionCase> cases = {
-      {30, 400, {kSignalStepDialog}},   // left of the signal axis
-      {69, 51, {kSignalStepDialog}},    // just inside its corner
-      {70, 400, {}},                    // on the axis itself
-      {30, 40, {kSignalRangeDialog}},   // the signal axis caption
-      {20, 40, {}},                     // left of the caption box
-      {500, 870, {kTimeStepDialog}},    // below the time axis
-      {1519, 836, {kTimeStepDialog}},   // 15 px short of the plot's right edge
-      {1520, 870, {}},                  // between the two bands
-      {1521, 870, {kTimeRangeDialog}},  // the time axis caption, bottom right
-      {1560, 850, {}},                  // right of the time labels, above the caption
-      {800, 400, {}},                   // inside the plot
+      {30, 400, {ValueMode::SignalStep}},   // left of the signal axis
+      {69, 51, {ValueMode::SignalStep}},    // just inside its corner
+      {70, 400, {}},                        // on the axis itself
+      {30, 40, {ValueMode::SignalRange}},   // the signal axis caption
+      {20, 40, {}},                         // left of the caption box
+      {500, 870, {ValueMode::TimeStep}},    // below the time axis
+      {1519, 836, {ValueMode::TimeStep}},   // 15 px short of the plot's right edge
+      {1520, 870, {}},                      // between the two bands
+      {1521, 870, {ValueMode::TimeRange}},  // the time axis caption, bottom right
+      {1560, 850, {}},                      // right of the time labels, above the caption
+      {800, 400, {}},                       // inside the plot
   };
   for (const RegionCase& c : cases) {
     EXPECT_EQ(AxisDialogModesAt(c.x, c.y, kDrawWidth, kDrawHeight), c.modes)
@@ -130,7 +153,7 @@ TEST(ChartScale, AxisRegionsGiveTheDialogModesInOrder) {
   // In a drawing area too low for the plot the time axis band reaches the
   // caption box: both dialogs open, time step first.
   EXPECT_EQ(AxisDialogModesAt(100, 40, 800, 80),
-            (std::vector<int>{kTimeStepDialog, kSignalRangeDialog}));
+            (std::vector<ValueMode>{ValueMode::TimeStep, ValueMode::SignalRange}));
 }
 
 TEST(ChartScale, HugeValuesStayFarOutsideTheWindowInsteadOfOverflowing) {

@@ -3,7 +3,6 @@
 #include "CKIVDoc.h"
 #include "ChartLabels.h"
 #include "ChartScale.h"
-#include "SelectionArea.h"
 #include "SignalCurve.h"
 
 TEST(ChartLabels, TimesReadAsMinutesAndSecondsWithALeadingZero) {
@@ -67,7 +66,7 @@ TEST(SignalCurve, ValuesFollowTheUnitMolarMassAndScale) {
   };
   const ChartGeometry g(ChartScales{}, 1585, 885, 42, 42, 0);  // 5 px per unit
   for (const Case& c : cases) {
-    doc.m_concUnit = c.unit;
+    doc.m_concUnit = static_cast<ConcUnit>(c.unit);
     const SignalCurve curve(doc, c.molarMass, c.scale);
     ASSERT_EQ(curve.Count(), 2);
     EXPECT_NEAR(curve.Value(0), c.first, 1e-5) << "unit " << c.unit;
@@ -78,28 +77,6 @@ TEST(SignalCurve, ValuesFollowTheUnitMolarMassAndScale) {
   // A concentration curve not derived yet draws nothing rather than reading
   // past its end.
   doc.m_concentration.clear();
-  doc.m_concUnit = 2;
+  doc.m_concUnit = kUnitPpm;
   EXPECT_EQ(SignalCurve(doc, 1, 1).Count(), 0);
-}
-
-TEST(SelectionArea, SumsTheSignalOverTheRangeBothEndsIncluded) {
-  CKIVDoc doc;
-  doc.m_voltage = {1'000'000, 2'000'000, 1'500'000, 3'000'000, -9'000'000};
-  doc.m_temperature.assign(doc.m_voltage.size(), 20.0f);
-  doc.m_cutEnd = 0;
-  EXPECT_FLOAT_EQ(SelectionPeakArea(doc), -1.0f);
-  doc.m_cutStart = 2;
-  doc.m_cutEnd = 2;
-  EXPECT_FLOAT_EQ(SelectionPeakArea(doc), 0.0f);
-  doc.m_cutStart = 3;
-  doc.m_cutEnd = 1;  // clicked right to left
-  EXPECT_FLOAT_EQ(SelectionPeakArea(doc), 0.0f);
-  doc.m_cutStart = 1;
-  doc.m_cutEnd = 2;
-  EXPECT_FLOAT_EQ(SelectionPeakArea(doc), 3500.0f);  // mV × samples
-  EXPECT_EQ(CutToFitValue(doc), 3);
-  doc.m_cutStart = 3;
-  doc.m_cutEnd = 40;                                 // beyond the last sample: up to it
-  EXPECT_FLOAT_EQ(SelectionPeakArea(doc), 6000.0f);  // |3000 − 9000|
-  EXPECT_EQ(CutToFitValue(doc), 6);
 }

@@ -69,28 +69,7 @@ TEST(ChartZoom, RepeatedZoomingWalksTheRowsAndStopsAtTheLimits) {
   EXPECT_FLOAT_EQ(time, 1);
 }
 
-TEST(ChartZoom, AxisSelectorPicksTheAxesAndDoublingKeepsTheLimits) {
-  struct Case {
-    ZoomAxis axis;
-    bool in;
-    float signal, time;
-  };
-  const std::vector<Case> cases = {
-      {ZoomAxis::Both, false, 15, 330},        {ZoomAxis::Both, true, 9.5f, 270},
-      {ZoomAxis::Signal, false, 15, 300},      {ZoomAxis::Signal, true, 9.5f, 300},
-      {ZoomAxis::Time, false, 10, 330},        {ZoomAxis::Time, true, 10, 270},
-      {ZoomAxis::BothDoubled, false, 20, 600}, {ZoomAxis::BothDoubled, true, 5, 150},
-  };
-  for (const Case& c : cases) {
-    ChartScales s;
-    if (c.in) {
-      ZoomInScales(s, c.axis);
-    } else {
-      ZoomOutScales(s, c.axis);
-    }
-    EXPECT_FLOAT_EQ(s.signalStep, c.signal) << static_cast<int>(c.axis) << (c.in ? " in" : " out");
-    EXPECT_FLOAT_EQ(s.timeStep, c.time) << static_cast<int>(c.axis) << (c.in ? " in" : " out");
-  }
+TEST(ChartZoom, DoublingAndHalvingKeepTheLimits) {
   EXPECT_FLOAT_EQ(SignalStepDoubled(60), 100);
   EXPECT_FLOAT_EQ(TimeStepDoubled(2000), 3600);
   EXPECT_FLOAT_EQ(SignalStepHalved(1.5f), 1);

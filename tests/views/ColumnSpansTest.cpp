@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "ChartScale.h"
 #include "CurvePainter.h"
 
 namespace {
@@ -86,4 +88,64 @@ TEST(ColumnSpans, KeepsAtMostTwoLinesPerColumn) {
   EXPECT_LE(spans.Finish().size(), 2u * kColumns);
   spans.Clear();
   EXPECT_TRUE(spans.Finish().empty());
+}
+
+// The chart walks a dense series column by column and maps only each
+// column's first, last and extreme stored values. That must be the picture
+// of mapping and joining every sample, gaps of missing values included.
+TEST(CurvePainter, SeriesDrawnByColumnsMatchesEverySegment) {
+  struct Case {
+    const char* name;
+    float timeStep;
+    int count;
+    std::function<float(int)> valueOf;
+  };
+  const float nan = std::nanf("");
+  const std::vector<Case> cases = {
+      {"noisy ramp", 3600, 180000,
+       [](int i) { return -150.0f + (i % 36000) * 0.04f + (i * 7919 % 23) - 11; }},
+      {"single gaps inside columns", 1800, 90000,
+       [&](int i) { return i % 997 == 0 ? nan : 400.0f + (i * 31 % 200); }},
+      {"long gaps and lone points", 3600, 180000,
+       [&](int i) {
+         const int k = i % 20000;
+         if (k == 5000) return 600.0f;  // one point between two gaps
+         return (k > 4000 && k < 9000) ? nan : 300.0f + 200.0f * std::sin(i / 900.0f);
+       }},
+      {"sparse with a gap", 10, 600, [&](int i) { return i / 10 == 20 ? nan : 100.0f + i; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> values(static_cast<std::size_t>(c.count));
+    for (int i = 0; i < c.count; ++i) values[static_cast<std::size_t>(i)] = c.valueOf(i);
+    ChartScales scales;
+    scales.timeStep = c.timeStep;
+    const ChartGeometry g(scales, 1585, 885, 42, 42, 0);
+    const auto range = g.VisibleSamples(c.count);
+    const auto yOf = [&](float celsius) { return g.TemperatureY(celsius); };
+    const auto render = [&](bool byColumns) {
+      QImage image(g.Width(), g.Height(), QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter p(&image);
+      QPen pen(Qt::blue, 1);
+      pen.setCapStyle(Qt::SquareCap);
+      p.setPen(pen);
+      CurvePainter painter;
+      if (byColumns) {
+        painter.DrawSeries(p, g, range, values.data(), yOf);
+      } else {
+        painter.DrawSegments(p, range.first, range.last, [&](std::int64_t i) {
+          const float v = values[static_cast<std::size_t>(i)];
+          return std::isfinite(v) ? std::optional<QPoint>(QPoint(g.XOfSample(i), yOf(v)))
+                                  : std::nullopt;
+        });
+      }
+      return image;
+    };
+    const QImage everySegment = render(false);
+    EXPECT_EQ(DifferingPixels(everySegment, render(true)), 0);
+    QImage blank(everySegment.size(), everySegment.format());
+    blank.fill(Qt::white);
+    EXPECT_GT(DifferingPixels(everySegment, blank), 1000);
+  }
 }

@@ -1,0 +1,58 @@
+#include "FlowSetting.h"
+
+#include "ApplyGasPathStep.h"
+#include "CKIVDoc.h"
+#include "CommandSender.h"
+#include "GasList.h"
+
+bool GasRatioValid(std::int32_t ratioA, std::int32_t ratioB) {
+  auto inRange = [](std::int32_t r) { return r >= 0 && r <= kFullShare; };
+  return inRange(ratioA) && inRange(ratioB) && ratioA + ratioB == kFullShare;
+}
+
+QString FlowChoiceRefusal(const FlowChoice& choice) {
+  if (!GasRatioValid(choice.ratioA, choice.ratioB)) return kGasRatioError;
+  if (choice.flow < 0 || choice.flow > kMaxFlowMlMin) return kFlowInvalid;
+  return {};
+}
+
+GasLabel GasLabelFor(const FlowChoice& choice) {
+  if (choice.ratioA == 0) return {GasName(choice.gasBSelection), GasCode(choice.gasBSelection)};
+  if (choice.ratioA == kFullShare)
+    return {GasName(choice.gasASelection), GasCode(choice.gasASelection)};
+  return {kMixtureName, 0};
+}
+
+void StoreFlowChoice(GasEntry& entry, const FlowChoice& choice, bool withGasTexts) {
+  const GasLabel label = GasLabelFor(choice);
+  entry.flow = choice.flow;
+  entry.gasASelection = ValidGasIndex(choice.gasASelection);
+  entry.gasBSelection = ValidGasIndex(choice.gasBSelection);
+  entry.gasA = GasCode(entry.gasASelection);
+  entry.gasB = GasCode(entry.gasBSelection);
+  entry.ratioA = choice.ratioA;
+  entry.ratioB = choice.ratioB;
+  entry.legacyGasCode = label.legacyGasCode;
+  entry.gasName = QStringLiteral("[") + label.name + QStringLiteral("]");
+  entry.digital = 1;
+  if (withGasTexts) {
+    entry.gasAText = GasName(entry.gasASelection);
+    entry.gasBText = GasName(entry.gasBSelection);
+  }
+}
+
+void SetFlow(CKIVDoc& doc, CommandSender& commands, FlowTarget target, int channel,
+             const FlowChoice& choice) {
+  if (channel < 1 || channel > kGasChannelCount) return;
+  if (target == FlowTarget::Step) {
+    StoreFlowChoice(doc.m_stepGas[channel - 1], choice, true);
+    return;
+  }
+  // Sent even when nothing changed: the operator repeats a setting that the
+  // flow module may have missed.
+  GasPathStep next = CommandedGasPath(doc);
+  GasEntry& entry = next.gas[channel - 1];
+  StoreFlowChoice(entry, choice, false);
+  SendFlow(commands, channel, entry);
+  ApplyGasPathStep(doc, next);
+}

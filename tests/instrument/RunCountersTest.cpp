@@ -1,0 +1,20 @@
+#include "RunCounters.h"
+
+#include <gtest/gtest.h>
+
+#include "CKIVDoc.h"
+
+TEST(RunCounters, ResetClearsTheCountersAndReachedButKeepsThePreviousFlowResults) {
+  CKIVDoc doc;
+  doc.m_heatReached = 1;
+  RunCounters counters{5, 2, 170, 3, {61, -12, 7}, {1, 0, 1}};
+  ResetRunCounters(counters, doc);
+  EXPECT_EQ(counters, (RunCounters{0, 0, 0, 0, {0, 0, 0}, {1, 0, 1}}));
+  EXPECT_EQ(doc.m_heatReached, 0);
+
+  // Only the instrument's flow channels are counted.
+  doc.m_mfcCount = 2;
+  counters.m_flowTicks = {4, 4, 4};
+  ResetRunCounters(counters, doc);
+  EXPECT_EQ(counters.m_flowTicks, (std::array<std::int32_t, 3>{0, 0, 4}));
+}
