@@ -1,5 +1,6 @@
 #include "AlarmMonitor.h"
 
+#include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
 #include "Clock.h"
 #include "CommandSender.h"
@@ -87,8 +88,19 @@ void AlarmMonitor::Act(int slot, std::int32_t& count) {
     return;
   }
   const SlotAction action = ActionOf(slot);
-  if (action.safety == Safety::HeatStop) m_commands.HeatStop();
-  if (action.safety == Safety::ZoneOff) m_commands.ZoneOff(action.zone);
+  // What the alarm stopped is no longer running: the dialogs and the close
+  // questions must not offer to stop it again.
+  if (action.safety == Safety::HeatStop) {
+    m_commands.HeatStop();
+    m_doc.m_programRunning = 0;
+  }
+  if (action.safety == Safety::ZoneOff) {
+    // Sent whatever the record says; the record then follows.
+    m_commands.ZoneOff(action.zone);
+    GasPathStep next = CommandedGasPath(m_doc);
+    next.zoneOn[action.zone] = 0;
+    ApplyGasPathStep(m_doc, next);
+  }
   if (action.log) Log(QString::fromUtf8(action.log));
   if (action.warn)
     Warn(QString::fromUtf8(action.warn), count);

@@ -5,6 +5,7 @@
 
 #include "CKIVDoc.h"
 #include "FrameDecoder.h"
+#include "SignalUnits.h"
 
 namespace {
 constexpr std::int32_t kMillivoltFrom = 1000;
@@ -17,7 +18,7 @@ std::int32_t Clamped(std::int64_t value) {
 
 QString VoltagePaneText(std::int32_t microvolts) {
   if (microvolts <= -kMillivoltFrom || microvolts >= kMillivoltFrom)
-    return QString::asprintf("电压：%.3fmv", microvolts / 1000.0);
+    return QString::asprintf("电压：%.3fmv", microvolts / kMicrovoltsPerMv);
   return QString::asprintf("电压：%duv", microvolts);
 }
 

@@ -56,7 +56,6 @@ class ChartBase : public QWidget {
   // never break the layout; the step is held within the chart's limits.
   void SetSignalScaleStep(float mv);
   void SetSignalScaleRange(float mv);
-  const XAxisModel& XAxis() const { return m_xAxis; }
 
   // State for the main frame and tests.
   PlotFrame Frame() const;
@@ -74,7 +73,6 @@ class ChartBase : public QWidget {
  protected:
   ChartBase(XAxisModel& xAxis, QWidget* parent);
 
-  XAxisModel& XAxisToChange() { return m_xAxis; }
   bool LaidOut() const { return m_laidOut; }
   // The signal scroll position that puts the zero line in the middle.
   int SignalMiddle() const { return m_signalExtent.steps / 2; }

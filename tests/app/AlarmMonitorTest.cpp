@@ -147,3 +147,17 @@ TEST_F(Alarms, SafetyActionsSendTheirFramesAndLogTheirLines) {
     if (!c.warning.isEmpty() && !prompts.shown.empty()) EXPECT_EQ(prompts.shown[0].text, c.warning);
   }
 }
+
+// After the alarm has stopped the heating or a zone, the document no longer
+// says they run, so nothing offers to stop them again.
+TEST_F(Alarms, WhatASafetyActionStopsIsNoLongerMarkedRunning) {
+  doc.m_programRunning = 1;
+  doc.m_zoneOn = {1, 1, 1, 1};
+  readings.alarm[10] = 1;  // furnace thermocouple: heating stops
+  readings.alarm[12] = 1;  // six-port oven thermocouple: zone 1 goes off
+  Tick(16);
+  EXPECT_EQ(doc.m_programRunning, 0);
+  EXPECT_EQ(doc.m_zoneOn[0], 1);
+  EXPECT_EQ(doc.m_zoneOn[1], 0);
+  EXPECT_EQ(doc.m_zoneOn[2], 1);
+}

@@ -455,6 +455,24 @@ TEST_F(LiveChart, AppendLastDrawsOnlyTheNewestSegmentsAsAFullDrawingWould) {
   }
 }
 
+TEST_F(LiveChart, AppendLastLeavesAGapAtATemperatureThatIsNotANumber) {
+  Fill(200);
+  view.SetTimeStep(10);  // 2 px per sample
+  view.Relayout();
+  const ChartGeometry g = view.Geometry();
+  const QRect interior(g.PlotLeft() + 1, g.PlotTop() + 1, g.PlotRight() - g.PlotLeft() - 1,
+                       g.PlotBottom() - g.PlotTop() - 1);
+  const int blueBefore = PixelsOf(view.BackBuffer(), interior, kBlue);
+  for (float missing : {NAN, 52.0f}) {  // into the gap, then out of it
+    doc.m_voltage.push_back(0);
+    doc.m_temperature.push_back(missing);
+    view.AppendLast();
+  }
+  EXPECT_EQ(PixelsOf(view.BackBuffer(), interior, kBlue), blueBefore);
+  // The signal goes on without a gap.
+  EXPECT_EQ(view.BackBuffer().pixelColor(g.XOfSample(201), g.ZeroLine()), kRed);
+}
+
 TEST_F(LiveChart, AppendLastBeyondTheRightEdgeDrawsNothing) {
   Fill(30000);  // 2000 px of samples at the default scale
   view.DrawChart();
