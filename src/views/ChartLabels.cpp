@@ -1,5 +1,7 @@
 #include "ChartLabels.h"
 
+#include <cmath>
+
 #include "CKIVDoc.h"
 #include "ChartScale.h"
 #include "SignalCurve.h"
@@ -56,6 +58,9 @@ Readout ReadoutAt(const CKIVDoc& doc, std::int64_t index) {
     return {QStringLiteral("无效"), QStringLiteral("无效")};
   }
   const auto i = static_cast<std::size_t>(index);
+  // A file may hold a sample without a temperature; the chart leaves a gap there.
+  const float temperature = doc.m_temperature[i];
   return {QString::asprintf("%.3f", doc.m_voltage[i] / kMicrovoltsPerMv),
-          QString::asprintf("%.1f", static_cast<double>(doc.m_temperature[i]))};
+          std::isfinite(temperature) ? QString::asprintf("%.1f", static_cast<double>(temperature))
+                                     : QStringLiteral("无效")};
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "CKIVDoc.h"
+#include "ManualProgram.h"
 #include "CommandSender.h"
 #include "FakeFrameHooks.h"
 #include "HeatProgram.h"
@@ -60,13 +61,8 @@ class HeatDlgTest : public ::testing::Test {
     dlg.AddButton()->click();
   }
 
-  void SetManualProgram(std::vector<std::array<int, 3>> segments) {
-    doc.m_heatSegCount = static_cast<int>(segments.size());
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-      doc.m_heatTemp[i] = segments[i][0];
-      doc.m_heatRate[i] = segments[i][1];
-      doc.m_heatHold[i] = segments[i][2];
-    }
+  void SetManualProgram(const std::vector<std::array<int, 3>>& segments) {
+    ::SetManualProgram(doc, segments);
   }
 
   WireRecorder wire;

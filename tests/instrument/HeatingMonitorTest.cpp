@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "CKIVDoc.h"
+#include "ManualProgram.h"
 #include "FakeFrameHooks.h"
 #include "LiveReadings.h"
 #include "TimerIds.h"
@@ -34,13 +35,8 @@ class HeatingMonitor : public ::testing::Test {
     }
     return 0;
   }
-  void SetManualProgram(std::vector<std::array<int, 3>> segments) {
-    doc.m_heatSegCount = static_cast<int>(segments.size());
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-      doc.m_heatTemp[i] = segments[i][0];
-      doc.m_heatRate[i] = segments[i][1];
-      doc.m_heatHold[i] = segments[i][2];
-    }
+  void SetManualProgram(const std::vector<std::array<int, 3>>& segments) {
+    ::SetManualProgram(doc, segments);
   }
   CKIVDoc doc;
   LiveReadings readings;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CKIVDoc.h"
 #include "ChartLabels.h"
 #include "ChartScale.h"
@@ -41,6 +43,9 @@ TEST(ChartLabels, ReadoutShowsMillivoltsAndDegreesOrInvalid) {
   doc.m_temperature = {251.26f, 30.0f};
   EXPECT_EQ(ReadoutAt(doc, 0).signal, "12.345");
   EXPECT_EQ(ReadoutAt(doc, 0).temperature, "251.3");
+  EXPECT_EQ(ReadoutAt(doc, 1).signal, "-0.500");
+  doc.m_temperature[1] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(ReadoutAt(doc, 1).temperature, "无效");
   EXPECT_EQ(ReadoutAt(doc, 1).signal, "-0.500");
   for (std::int64_t beyond : {std::int64_t{2}, std::int64_t{-1}, std::int64_t{1} << 40}) {
     EXPECT_EQ(ReadoutAt(doc, beyond).signal, "无效") << beyond;
