@@ -22,6 +22,7 @@
 #include "CCTDlg.h"
 #include "CChildFrame1.h"
 #include "CControlDlg1.h"
+#include "CExperimentInfoDlg.h"
 #include "CExportDlg.h"
 #include "CGPCDlg.h"
 #include "CHeatDlg.h"
@@ -32,6 +33,8 @@
 #include "CPasswordDlg.h"
 #include "CSetDlg.h"
 #include "CShowDlg.h"
+#include "CSixWayPulseSetDlg.h"
+#include "CUAEDlg.h"
 #include "CalibrationFit.h"
 #include "ChartZoom.h"
 #include "CommandIds.h"
@@ -48,6 +51,7 @@
 #include "TextExports.h"
 #include "TimerIds.h"
 #include "ToolbarIcons.h"
+#include "UaeRun.h"
 
 namespace {
 const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
@@ -136,7 +140,9 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
                [this](const QString& text, std::function<void()> whenClosed) {
                  ShowWarningLater(text, std::move(whenClosed));
                }),
-      m_status(services.readings, m_sampled, documents.live) {
+      m_status(services.readings, m_sampled, documents.live),
+      m_steps{documents.live,    services.commands, services.pause,   *this,          m_run,
+              services.readings, m_sampled,         services.prompts, services.clock, {}} {
   m_pages = new QMdiArea(this);
   m_pages->setViewMode(QMdiArea::TabbedView);
   m_pages->setTabsClosable(false);
@@ -374,6 +380,8 @@ const std::map<int, void (CMainFrame::*)()>& CMainFrame::TimerWork() {
       {timer_id::kRangeDelete, &CMainFrame::RangeDeletionTick},
       {timer_id::kRangeSmooth, &CMainFrame::RangeSmoothingTick},
       {timer_id::kHeatMonitor, &CMainFrame::HeatMonitorTick},
+      {timer_id::kPulseLoop, &CMainFrame::PulseLoopTick},
+      {timer_id::kRunner, &CMainFrame::RunnerTick},
   };
   return work;
 }
@@ -387,6 +395,14 @@ void CMainFrame::HeatMonitorTick() {
   HeatingMonitorTick(m_docs.live, m_services.readings, m_heating, *this, [] {
     if (CHeatDlg* dialog = CHeatDlg::OpenManualDialog()) dialog->StopProgram();
   });
+}
+
+void CMainFrame::RunnerTick() {
+  UaeRunnerTick(m_steps);
+}
+
+void CMainFrame::PulseLoopTick() {
+  SixPortPulseLoopTick(m_steps);
 }
 
 void CMainFrame::MainTick() {
@@ -438,14 +454,21 @@ bool CMainFrame::ValidateRange(CKIVDoc& doc) {
   return false;
 }
 
-// The warning box runs its own event loop; shown from the tick's slot it would
-// keep timer 2002 from firing until it is closed, and the instrument would
-// see its link go silent. So it is shown once the tick has returned.
-void CMainFrame::ShowWarningLater(const QString& text, std::function<void()> whenClosed) {
-  QTimer::singleShot(0, this, [this, text, whenClosed = std::move(whenClosed)] {
-    m_services.prompts.Message(kWarningTitle, text, PromptIcon::Warning, PromptButtons::Ok);
-    whenClosed();
+// A box runs its own event loop; shown from a timer's slot it would keep that
+// timer from firing until it is closed (timer 2002 among them, and the
+// instrument would see its link go silent). So it is shown once the tick has
+// returned.
+void CMainFrame::ShowLater(const QString& title, const QString& text, PromptIcon icon,
+                           PromptButtons buttons, std::function<void(PromptAnswer)> whenClosed) {
+  QTimer::singleShot(0, this, [=, this, whenClosed = std::move(whenClosed)] {
+    const PromptAnswer answer = m_services.prompts.Message(title, text, icon, buttons);
+    if (whenClosed) whenClosed(answer);
   });
+}
+
+void CMainFrame::ShowWarningLater(const QString& text, std::function<void()> whenClosed) {
+  ShowLater(kWarningTitle, text, PromptIcon::Warning, PromptButtons::Ok,
+            [whenClosed = std::move(whenClosed)](PromptAnswer) { whenClosed(); });
 }
 
 void CMainFrame::Zero() {
@@ -473,8 +496,11 @@ bool CMainFrame::FlowOk(int channel) const {
 }
 
 bool CMainFrame::ConfirmStopAll() {
-  return ::ConfirmStopAll(m_docs.live, m_services.commands, m_services.pause, m_services.prompts,
-                          *this);
+  const bool stopped = ::ConfirmStopAll(m_docs.live, m_services.commands, m_services.pause,
+                                        m_services.prompts, *this);
+  // A run it stopped must not leave an open editor locked as if running.
+  if (m_steps.runChanged) m_steps.runChanged();
+  return stopped;
 }
 
 CKIVDoc* CMainFrame::ActiveDocument() const {
@@ -535,6 +561,8 @@ std::map<int, std::function<void()>> CMainFrame::CommandWork() {
        [this] { OpenModeless<CControlDlg1>(this, m_docs.live, m_services.commands); }},
       {cmd::kShow, [this] { OpenModeless<CShowDlg>(this, m_services.readings); }},
       {cmd::kSettings, [this] { OpenSettings(); }},
+      {cmd::kUserProgram, [this] { OpenUserProgram(); }},
+      {cmd::kExpInfo, [this] { OpenExperimentInfo(); }},
       {cmd::kVoltage, processing(cmd::kVoltage)},
       {cmd::kConcPercent, processing(cmd::kConcPercent)},
       {cmd::kConcPpm, processing(cmd::kConcPpm)},
@@ -674,8 +702,8 @@ void CMainFrame::ShowOpenedPage() {
 
 // The value dialog, modal; chart is the chart it scales (modes 2 to 5).
 void CMainFrame::AskValue(ValueMode mode, CKIVView* chart) {
-  CExportDlg dialog(mode, 0, {m_docs.live, m_docs.compare, m_services.prompts, chart, LiveChart()},
-                    this);
+  CExportDlg dialog(
+      mode, 0, {m_docs.live, m_docs.compare, m_services.prompts, chart, LiveChart(), {}}, this);
   dialog.exec();
 }
 
@@ -747,12 +775,47 @@ void CMainFrame::OpenGasPath() {
   auto* panel = new CGPCDlg(kPanelManual, m_docs.live, m_services.readings, m_sampled,
                             m_services.commands, m_services.pause, m_services.prompts, this);
   panel->openHeatingDialog = [this, panel] { NewHeatingDialog(panel); };
+  panel->openSixPortPulseDialog = [this, panel] {
+    OpenModeless<CSixWayPulseSetDlg>(panel, CSixWayPulseSetDlg::kStandaloneMode, -1, m_steps);
+  };
   panel->openZoneDialog = [this, panel](int zone, PanelMode panelMode) {
     OpenModeless<CCTDlg>(panel, zone, panelMode, m_docs.live, m_services.commands,
                          m_services.prompts);
   };
   connect(panel, &QDialog::finished, this, [this, panel] { AdoptDialogsOf(panel); });
   ShowCascaded(panel, this);
+}
+
+// One editor at a time; while a run is active it opens to watch the run.
+// The editor deletes itself when closed, and the run goes on without it.
+void CMainFrame::OpenUserProgram() {
+  if (m_editor) {
+    m_editor->showNormal();
+    m_editor->raise();
+    m_editor->activateWindow();
+    return;
+  }
+  const bool running = m_docs.live.m_uaeRunning == 1;
+  if (!running && (m_docs.live.m_programRunning == 1 || AutomaticRunActive(m_steps))) {
+    m_services.prompts.Notice(QStringLiteral("请先停止正在进行的自动化实验或升温！"));
+    return;
+  }
+  m_editor = new CUAEDlg(m_steps, m_services.prompts, m_docs.compare, this);
+  m_steps.runChanged = [editor = m_editor] {
+    if (!editor) return;
+    editor->RefreshProgramList();
+    editor->RefreshButtons();
+  };
+  ShowCascaded(m_editor, this);
+}
+
+void CMainFrame::OpenExperimentInfo() {
+  const int page = ActivePageIndex();
+  if (page != kLivePage && page != kOpenPage) return;
+  OpenModeless<CExperimentInfoDlg>(
+      this, page == kLivePage ? CExperimentInfoDlg::kLivePage : CExperimentInfoDlg::kOpenedPage,
+      page == kLivePage ? static_cast<CKIVDoc&>(m_docs.live) : m_docs.open, m_docs.live,
+      m_services.prompts, m_services.clock);
 }
 
 void CMainFrame::OpenSettings() {

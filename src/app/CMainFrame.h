@@ -23,8 +23,10 @@
 #include "RunCounters.h"
 #include "SampledReadings.h"
 #include "StatusRefresh.h"
+#include "StepContext.h"
 
 class CChildFrame;
+class CUAEDlg;
 class CChildFrame1;
 class CKIVOpenView;
 class CKIVView;
@@ -109,6 +111,11 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void StartHeatingMonitor(const HeatStepRecord& program) override;
   void ResetRunCounters() override;
   bool FlowOk(int channel) const override;
+  void ShowLater(const QString& title, const QString& text, PromptIcon icon, PromptButtons buttons,
+                 std::function<void(PromptAnswer)> whenClosed) override;
+  // What the runner, the six-port pulse loop and the experiment dialogs work
+  // with; a dialog that follows the run sets its runChanged while it is open.
+  StepContext& Steps() { return m_steps; }
   // What the step machines and the heating monitor keep between their ticks.
   const RunCounters& Counters() const { return m_run; }
   const HeatingWatch& Heating() const { return m_heating; }
@@ -167,6 +174,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void ShowAbout();
   void MainTick();
   void HeatMonitorTick();
+  void RunnerTick();
+  void PulseLoopTick();
   void RangeDeletionTick();
   void RangeSmoothingTick();
   bool ValidateRange(CKIVDoc& doc);
@@ -181,6 +190,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void ConnectChart(CKIVView* chart);
   void OpenDataFile();
   void OpenSettings();
+  void OpenUserProgram();
+  void OpenExperimentInfo();
   void OpenGasPath();
   template <class Dialog, class... Args>
   Dialog* OpenModeless(QWidget* owner, Args&&... args);
@@ -203,6 +214,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   CChildFrame1* m_livePage = nullptr;
   CChildFrame* m_openPage = nullptr;
   QPointer<CChildFrame> m_shownPage;
+  QPointer<CUAEDlg> m_editor;
   CKIVOpenView* m_openView = nullptr;
   int m_look = 0;
   bool m_linksClosed = false;
@@ -211,7 +223,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   StatusRefresh m_status;
   FurnacePositioner m_furnace;
   RunCounters m_run;
-  HeatingWatch m_heating;         // m_heatTarget is its target
+  HeatingWatch m_heating;  // m_heatTarget is its target
+  StepContext m_steps;
   std::int32_t m_zeroOffset = 0;  // µV, set by the zeroing command
   std::function<void()> m_onClosing;
 };

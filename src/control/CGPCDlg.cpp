@@ -195,11 +195,7 @@ void CGPCDlg::OnLButtonDown(int x, int y) {
 }
 
 void CGPCDlg::OnRButtonDown(int x, int y) {
-  if (Manual() && HitsPulseValve(x, y)) OpenSixPortPulseDialog();
-}
-
-void CGPCDlg::OpenSixPortPulseDialog() {
-  // The six-port pulse settings dialog will open here, modeless.
+  if (Manual() && HitsPulseValve(x, y) && openSixPortPulseDialog) openSixPortPulseDialog();
 }
 
 // In the step modes the edited step is the panel's own to change; the live

@@ -56,10 +56,13 @@ class CGPCDlg : public QDialog {
   // Set by whoever opens the panel. The furnace reading (manual mode only)
   // opens a heating dialog in its mode 0; a zone box opens the
   // constant-temperature dialog for zone 0..2 (detector, six-port valve,
-  // steam generator) with the panel's mode; stepStored runs after "确定" has
-  // stored a step, so that the editor can refresh its list.
+  // steam generator) with the panel's mode; a right click on six-port valve 0
+  // (manual mode only) opens the six-port pulse settings, modeless;
+  // stepStored runs after "确定" has stored a step, so that the editor can
+  // refresh its list.
   std::function<void()> openHeatingDialog;
   std::function<void(int zone, PanelMode panelMode)> openZoneDialog;
+  std::function<void()> openSixPortPulseDialog;
   std::function<void()> stepStored;
 
   // One tick of the repaint timer.
@@ -92,10 +95,6 @@ class CGPCDlg : public QDialog {
   void ToggleDetector();
   void ToggleSixPort(int valve);
   void OpenFlowDialog(int channel);
-  // Right click on six-port valve 0 in manual mode: the six-port pulse
-  // settings. That dialog is not part of the program yet, so the click
-  // does nothing for now.
-  void OpenSixPortPulseDialog();
   void Refresh();
 
   // The switch states the panel shows: the commanded ones in manual mode,

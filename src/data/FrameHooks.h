@@ -1,11 +1,14 @@
 #pragma once
 // What dialogs and step machines need of the main window: its timers, the
 // detector's zero reference, the furnace positioning, the heating completion
-// monitor and the run counters it owns. CMainFrame implements it; tests use
-// recording stand-ins.
+// monitor, the run counters it owns and boxes shown after a tick. CMainFrame
+// implements it; tests use recording stand-ins.
 
+#include <QString>
 #include <cstdint>
+#include <functional>
 
+#include "Prompts.h"
 #include "StepRecords.h"
 
 class FrameHooks {
@@ -33,4 +36,10 @@ class FrameHooks {
   // Whether flow channel 1..3 runs at its commanded setpoint, as the last
   // main tick measured it.
   virtual bool FlowOk(int channel) const = 0;
+  // A box asked for inside a timer's tick, shown once the tick has returned:
+  // a modal box inside the tick would hold that timer (and the main tick
+  // with it) until it is closed. whenClosed gets the answer; ticks keep
+  // arriving while the box is open.
+  virtual void ShowLater(const QString& title, const QString& text, PromptIcon icon,
+                         PromptButtons buttons, std::function<void(PromptAnswer)> whenClosed) = 0;
 };

@@ -8,10 +8,9 @@ namespace {
 // The m_valveOn slots that follow six-port valves 0 and 1.
 constexpr int kSixPortSlot[kSixPortValveCount] = {kSixPort0ValveSlot, kSixPort1ValveSlot};
 
-// A channel the step leaves unset is not in use: it is switched off when it
-// flows and left alone when it is off already.
+// A channel the step leaves unset is not in use: nothing is sent for it.
 bool FlowChanged(const GasEntry& now, const GasEntry& next) {
-  if (next.flow == kFlowNotSet) return now.flow > 0;
+  if (next.flow == kFlowNotSet) return false;
   return now.flow != next.flow || now.gasASelection != next.gasASelection ||
          now.gasBSelection != next.gasBSelection || now.ratioA != next.ratioA;
 }

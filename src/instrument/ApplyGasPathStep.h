@@ -25,9 +25,8 @@ GasPathStep CommandedGasPath(const CKIVDoc& doc);
 // the outputs, the six-port valves, the detector, the zones (a changed flag
 // or setpoint: ZoneSet when on, ZoneOff when off), then each channel whose
 // flow, gas selections or share of gas A changed (SetFlow, or FlowOff for a
-// flow of 0). A channel the step leaves unset (flow -1) is not in use: it
-// gets FlowOff while it flows, nothing while it is off. Then records `step`
-// whole as the commanded state.
+// flow of 0). A channel the step leaves unset (flow -1) is not in use:
+// nothing is sent for it. Then records `step` whole as the commanded state.
 // Hand controls pass a pause that does not wait, except where their frame
 // needs one (the six-port valves).
 void ApplyGasPathStep(CKIVDoc& doc, const GasPathStep& step, CommandSender& commands, Pause& pause);

@@ -9,6 +9,7 @@ void ResetRunCounters(RunCounters& counters, CKIVDoc& doc) {
   counters.zeroings = 0;
   counters.stableTicks = 0;
   counters.pulsesDone = 0;
+  counters.programPosition = 0;
   doc.m_heatReached = 0;
   const int channels = std::clamp(doc.m_mfcCount, 0, kGasChannelCount);
   std::fill_n(counters.m_flowTicks.begin(), channels, 0);

@@ -21,11 +21,19 @@ struct RunCounters {
   // of the previous test (1 = good).
   std::array<std::int32_t, kGasChannelCount> m_flowTicks{};
   std::array<std::uint8_t, kGasChannelCount> m_flowGood{};
+  // The user-programmed runner: codes of the program taken so far, the
+  // record index of the step under way, the loop step's passes (-1 until it
+  // is first reached) and its count as last read.
+  std::int32_t programPosition = 0;
+  std::int32_t paramIndex = 0;
+  std::int32_t loopsDone = -1;
+  std::int32_t loopCountShown = 0;
 
   bool operator==(const RunCounters&) const = default;
 };
 
 // For the start and stop of a run and between its loops: every counter and
-// the flow ticks of the document's flow channels to 0, and the heating
-// monitor's reached state cleared. The previous flow results stay.
+// the flow ticks of the document's flow channels to 0, the heating monitor's
+// reached state cleared and the runner back at the program's first step. The
+// previous flow results and the loop's passes stay.
 void ResetRunCounters(RunCounters& counters, CKIVDoc& doc);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "MsProgress.h"
+
 namespace {
 
 using Byte = std::uint8_t;
@@ -204,6 +206,10 @@ void CommandSender::SetOvershootSuppression(int value) {
 
 void CommandSender::SetBridgeVoltage(int volts) {
   m_sink.Send(Peer::Instrument, ShortFrame(kLetterBridgeVoltage, Low(volts)));
+}
+
+void CommandSender::MsProgress(std::uint8_t runState) {
+  ::MsProgress(m_sink, runState);
 }
 
 void CommandSender::Poll(Peer to) {

@@ -52,6 +52,9 @@ class CommandSender {
   void SetOvershootSuppression(int value);
   void SetBridgeVoltage(int volts);
 
+  // To the spectrometer: a user-programmed run started (3) or finished (5).
+  void MsProgress(std::uint8_t runState);
+
   void Poll(Peer to);
   void LinkHello(Peer to);
   void LinkBye(Peer to);

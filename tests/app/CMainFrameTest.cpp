@@ -207,10 +207,9 @@ TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
 }
 
 TEST_F(MainFrame, CommandsWithoutTheirFeatureStayDisabled) {
-  for (int id : {cmd::kReport, cmd::kUserProgram, cmd::kExpInfo, cmd::kTempLine})
-    EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
+  for (int id : {cmd::kReport, cmd::kTempLine}) EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
   for (int id : {cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216, cmd::kStop, cmd::kHeating,
-                 cmd::kSettings, cmd::kZero, cmd::kFlip})
+                 cmd::kSettings, cmd::kZero, cmd::kFlip, cmd::kUserProgram, cmd::kExpInfo})
     EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
 }
 

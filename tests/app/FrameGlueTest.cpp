@@ -5,17 +5,22 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTimer>
 
 #include "CCTDlg.h"
+#include "CChildFrame1.h"
+#include "CExperimentInfoDlg.h"
 #include "CGPCDlg.h"
 #include "CHeatDlg.h"
 #include "CKIVOpenView.h"
-#include "CChildFrame1.h"
 #include "CMainFrame.h"
+#include "CSixWayPulseSetDlg.h"
+#include "CUAEDlg.h"
 #include "CommandIds.h"
 #include "FrameFixture.h"
 #include "TimerIds.h"
+#include "UaeRun.h"
 
 namespace {
 class FrameGlue : public FrameFixture {
@@ -38,7 +43,7 @@ class FrameGlue : public FrameFixture {
 // run silently forever.
 TEST_F(FrameGlue, EveryTimerTheWindowStartsIsDispatched) {
   for (int id : {timer_id::kMainTick, timer_id::kRangeDelete, timer_id::kRangeSmooth,
-                 timer_id::kHeatMonitor})
+                 timer_id::kHeatMonitor, timer_id::kPulseLoop, timer_id::kRunner})
     EXPECT_TRUE(CMainFrame::TimerWork().count(id)) << id;
 
   link.alive = true;
@@ -165,4 +170,54 @@ TEST_F(FrameGlue, TheAlarmBoxsCloseCallbackRunsWhenTheBoxCloses) {
   QApplication::processEvents();
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(frame->m_alarmTicks[16], AlarmMonitor::kShowing + 1);
+}
+
+// The editor opens once; it is refused while a heating program runs, and
+// opens to watch a run that is going on.
+TEST_F(FrameGlue, TheUserProgramCommandOpensOneEditorOrSaysWhatToStopFirst) {
+  liveDoc.m_programRunning = 1;
+  frame->OnCommand(cmd::kUserProgram);
+  EXPECT_TRUE(Open<CUAEDlg>().empty());
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, "请先停止正在进行的自动化实验或升温！");
+
+  liveDoc.m_uaeRunning = 1;  // a run is going on: the editor watches it
+  frame->OnCommand(cmd::kUserProgram);
+  ASSERT_EQ(Open<CUAEDlg>().size(), 1u);
+  frame->OnCommand(cmd::kUserProgram);
+  EXPECT_EQ(Open<CUAEDlg>().size(), 1u);
+  EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(FrameGlue, ExperimentInformationIsForThePageShown) {
+  frame->OnCommand(cmd::kExpInfo);
+  ASSERT_EQ(Open<CExperimentInfoDlg>().size(), 1u);
+  EXPECT_EQ(Open<CExperimentInfoDlg>()[0]->windowTitle(), "实验信息 - 主页面");
+  frame->ShowOpenedPage();
+  frame->OnCommand(cmd::kExpInfo);
+  QStringList titles;
+  for (auto* d : Open<CExperimentInfoDlg>()) titles << d->windowTitle();
+  EXPECT_TRUE(titles.contains("实验信息 - 打开页面"));
+}
+
+TEST_F(FrameGlue, ARightClickOnSixPortValveZeroOpensThePulseDialogOverThePanel) {
+  frame->OnCommand(cmd::kGasPath);
+  ASSERT_EQ(Open<CGPCDlg>().size(), 1u);
+  CGPCDlg* panel = Open<CGPCDlg>().front();
+  ASSERT_TRUE(panel->openSixPortPulseDialog);
+  panel->openSixPortPulseDialog();
+  ASSERT_EQ(Open<CSixWayPulseSetDlg>().size(), 1u);
+  EXPECT_EQ(Open<CSixWayPulseSetDlg>()[0]->parentWidget(), panel);
+}
+
+TEST_F(FrameGlue, TheStopCommandUnlocksAnOpenEditor) {
+  frame->OnCommand(cmd::kUserProgram);
+  ASSERT_EQ(Open<CUAEDlg>().size(), 1u);
+  CUAEDlg* editor = Open<CUAEDlg>().front();
+  ASSERT_TRUE(StartUaeRun(frame->Steps()));
+  editor->RefreshButtons();
+  ASSERT_EQ(editor->StartButton()->text(), "停止实验");
+  frame->OnCommand(cmd::kStop);  // the scripted answer agrees
+  EXPECT_EQ(liveDoc.m_uaeRunning, 0);
+  EXPECT_EQ(editor->StartButton()->text(), "开始实验");
 }

@@ -23,9 +23,16 @@ class RecordingHooks final : public FrameHooks {
   }
   void ResetRunCounters() override { ++resets; }
   bool FlowOk(int) const override { return true; }
+  // Closes at once with OK.
+  void ShowLater(const QString&, const QString& text, PromptIcon, PromptButtons,
+                 std::function<void(PromptAnswer)> whenClosed) override {
+    shownLater.push_back(text);
+    if (whenClosed) whenClosed(PromptAnswer::Ok);
+  }
 
   std::set<int> running;
   std::vector<int> stopped;
   int zeroed = 0;
   int resets = 0;
+  std::vector<QString> shownLater;
 };

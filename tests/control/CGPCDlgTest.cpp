@@ -48,6 +48,7 @@ class GPCDlgTest : public ::testing::Test {
         new CGPCDlg(mode, doc, readings, sampled, commands, wire, prompts, nullptr, stepIndex);
     panel->openHeatingDialog = [this] { ++heatingOpened; };
     panel->openZoneDialog = [this](int zone, int mode) { zonesOpened.push_back({zone, mode}); };
+    panel->openSixPortPulseDialog = [this] { ++pulseSettingsOpened; };
     panel->show();
     panels.emplace_back(panel);
     return *panel;
@@ -66,6 +67,7 @@ class GPCDlgTest : public ::testing::Test {
   SampledReadings sampled;
   CKIVDoc doc;
   int heatingOpened = 0;
+  int pulseSettingsOpened = 0;
   std::vector<std::pair<int, int>> zonesOpened;
   std::vector<QPointer<CGPCDlg>> panels;
 };
@@ -303,11 +305,22 @@ TEST_F(GPCDlgTest, ViewModeWithAnIndexPastTheListLeavesTheStepAlone) {
   EXPECT_EQ(doc.m_stepEdit, edit);
 }
 
-TEST_F(GPCDlgTest, RightClickOnTheLoopValveChangesNothing) {
+// The right click opens the pulse settings and switches nothing itself.
+TEST_F(GPCDlgTest, RightClickOnTheLoopValveOpensThePulseSettingsInManualModeOnly) {
   CGPCDlg& panel = Open();
   panel.OnRButtonDown(kOnSixPort0.x, kOnSixPort0.y);
   EXPECT_TRUE(wire.events.empty());
   EXPECT_EQ(doc.m_sixPortOn[0], 0);
+  EXPECT_EQ(pulseSettingsOpened, 1);
+
+  panel.OnRButtonDown(kOnSixPort1.x, kOnSixPort1.y);
+  panel.OnRButtonDown(384, kOnSixPort0.y);  // on the region's border
+  EXPECT_EQ(pulseSettingsOpened, 1);
+
+  CGPCDlg& step = Open(kPanelNewStep);
+  step.OnRButtonDown(kOnSixPort0.x, kOnSixPort0.y);
+  EXPECT_EQ(pulseSettingsOpened, 1);
+  EXPECT_EQ(doc.m_stepEdit.sixPort[0], 0);
 }
 
 // The picture with small stand-in images: a white background and a red P7

@@ -110,8 +110,9 @@ TEST_F(ApplyStep, AStepLikeTheCommandedStateSendsNothing) {
   EXPECT_TRUE(wire.events.empty());
 }
 
-// A channel without a flow above 0 is switched off; FlowOff pauses by itself.
-TEST_F(ApplyStep, AChannelWithoutAFlowIsSwitchedOff) {
+// A channel with a flow of 0 is switched off (FlowOff pauses by itself); one
+// the step leaves unset is not in use, and nothing goes out for it.
+TEST_F(ApplyStep, AChannelAtZeroIsSwitchedOffAndAnUnsetOneIsLeftAlone) {
   GasPathStep running;
   running.gas[0] = Gas(kNitrogen, 100, kNitrogen, 30, "[氮气]");
   running.gas[1] = Gas(kHydrogen, 100, kArgon, 40, "[氢气]");
@@ -122,9 +123,7 @@ TEST_F(ApplyStep, AChannelWithoutAFlowIsSwitchedOff) {
   wire.Clear();
   Apply(next);
   const Bytes flowOff1 = {0x4A, 0x00, 0x01, 0x64, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFC};
-  const Bytes flowOff2 = {0x4A, 0x01, 0x01, 0x64, 0x02, 0x00, 0x00, 0x00, 0xFF, 0xFC};
-  EXPECT_EQ(wire.events, (std::vector<WireEvent>{FlowModule(flowOff1), PauseEvent(100),
-                                                 FlowModule(flowOff2), PauseEvent(100)}));
+  EXPECT_EQ(wire.events, (std::vector<WireEvent>{FlowModule(flowOff1), PauseEvent(100)}));
   ExpectMirrorsOf(next);
 }
 

@@ -18,3 +18,19 @@ TEST(RunCounters, ResetClearsTheCountersAndReachedButKeepsThePreviousFlowResults
   ResetRunCounters(counters, doc);
   EXPECT_EQ(counters.m_flowTicks, (std::array<std::int32_t, 3>{0, 0, 4}));
 }
+
+// A loop pass starts the program again, and the passes it has made still count.
+TEST(RunCounters, ResetTakesTheRunnerBackToTheFirstStepAndKeepsTheLoopPasses) {
+  CKIVDoc doc;
+  RunCounters counters;
+  EXPECT_EQ(counters.loopsDone, -1);
+  counters.programPosition = 4;
+  counters.paramIndex = 2;
+  counters.loopsDone = 1;
+  counters.loopCountShown = 3;
+  ResetRunCounters(counters, doc);
+  EXPECT_EQ(counters.programPosition, 0);
+  EXPECT_EQ(counters.paramIndex, 2);
+  EXPECT_EQ(counters.loopsDone, 1);
+  EXPECT_EQ(counters.loopCountShown, 3);
+}

@@ -1,0 +1,340 @@
+#include "CUAEDlg.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "CAZDlg.h"
+#include "CCTDlg.h"
+#include "CExportDlg.h"
+#include "CGPCDlg.h"
+#include "CKIVDoc.h"
+#include "CSixWayPulseSetDlg.h"
+#include "CUAEHeatDlg.h"
+#include "DialogUnits.h"
+#include "Prompts.h"
+#include "StepContext.h"
+#include "UaeRun.h"
+#include "UaeTemplate.h"
+
+namespace {
+
+// The dialog and its two groups, in dialog units.
+constexpr int kDialogWidthDlu = 300;
+constexpr int kDialogHeightDlu = 236;
+constexpr QRect kStepGroupDlu{7, 7, 82, 222};
+constexpr QRect kProgramGroupDlu{95, 7, 198, 222};
+
+// Step buttons, one under the other inside their group.
+constexpr int kStepButtonX = 11;
+constexpr int kStepButtonTop = 18;
+constexpr int kStepButtonPitch = 34;
+constexpr int kStepButtonWidth = 60;
+constexpr int kStepButtonHeight = 20;
+
+// The program list and the column of buttons beside it, inside their group.
+constexpr QRect kListDlu{8, 14, 124, 200};
+constexpr int kSideX = 138;
+constexpr int kSideWidth = 54;
+constexpr int kSideButtonHeight = 16;
+constexpr int kBoxHeight = 12;
+
+const QString kOtherRunActive = QStringLiteral("请先停止正在进行的自动化实验！");
+
+QRect Dlu(const QRect& r) {
+  return DluRect(r.x(), r.y(), r.width(), r.height());
+}
+
+QRect StepButtonRect(int row) {
+  return DluRect(kStepButtonX, kStepButtonTop + row * kStepButtonPitch, kStepButtonWidth,
+                 kStepButtonHeight);
+}
+
+QRect SideRect(int y, int height) {
+  return DluRect(kSideX, y, kSideWidth, height);
+}
+
+}  // namespace
+
+CUAEDlg::CUAEDlg(StepContext& context, Prompts& prompts, CCompareDoc& compare, QWidget* parent)
+    : QDialog(parent), m_context(context), m_prompts(prompts), m_compare(compare) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("自定义编程实验"));
+  setFixedSize(DluSize(kDialogWidthDlu, kDialogHeightDlu));
+  BuildControls();
+  RefreshProgramList();
+  RefreshButtons();
+}
+
+CUAEDlg::~CUAEDlg() = default;
+
+QPushButton* CUAEDlg::AddButton(QWidget* owner, const QString& text, const QRect& at,
+                                void (CUAEDlg::*handler)()) {
+  auto* button = new QPushButton(text, owner);
+  button->setGeometry(at);
+  // Enter must not press whichever button happens to be first: it could
+  // start a run or clear the program.
+  button->setAutoDefault(false);
+  connect(button, &QPushButton::clicked, this, handler);
+  return button;
+}
+
+void CUAEDlg::BuildControls() {
+  m_stepGroup = new QGroupBox(QStringLiteral("实验单元"), this);
+  m_stepGroup->setGeometry(Dlu(kStepGroupDlu));
+  int row = 0;
+  m_gasPathButton = AddButton(m_stepGroup, QStringLiteral("气路控制"), StepButtonRect(row++),
+                              &CUAEDlg::OnGasPath);
+  m_heatingButton = AddButton(m_stepGroup, QStringLiteral("程序升温"), StepButtonRect(row++),
+                              &CUAEDlg::OnHeating);
+  m_waitButton =
+      AddButton(m_stepGroup, QStringLiteral("等待时间"), StepButtonRect(row++), &CUAEDlg::OnWait);
+  m_zeroingButton = AddButton(m_stepGroup, QStringLiteral("基线调零"), StepButtonRect(row++),
+                              &CUAEDlg::OnZeroing);
+  m_pulseButton =
+      AddButton(m_stepGroup, QStringLiteral("脉冲"), StepButtonRect(row++), &CUAEDlg::OnPulse);
+  m_loopButton =
+      AddButton(m_stepGroup, QStringLiteral("循环"), StepButtonRect(row++), &CUAEDlg::OnLoop);
+
+  m_programGroup = new QGroupBox(QStringLiteral("实验流程"), this);
+  m_programGroup->setGeometry(Dlu(kProgramGroupDlu));
+  m_programList = new QListWidget(m_programGroup);
+  m_programList->setGeometry(Dlu(kListDlu));
+  m_programList->setSelectionMode(QAbstractItemView::SingleSelection);
+
+  m_insertBox = new QCheckBox(QStringLiteral("插入"), m_programGroup);
+  m_insertBox->setGeometry(SideRect(16, kBoxHeight));
+  m_detailsButton = AddButton(m_programGroup, QStringLiteral("详情"),
+                              SideRect(34, kSideButtonHeight), &CUAEDlg::OnDetails);
+  m_deleteButton = AddButton(m_programGroup, QStringLiteral("删除"),
+                             SideRect(56, kSideButtonHeight), &CUAEDlg::OnDelete);
+  m_clearButton = AddButton(m_programGroup, QStringLiteral("清空"), SideRect(78, kSideButtonHeight),
+                            &CUAEDlg::OnClear);
+  m_openButton = AddButton(m_programGroup, QStringLiteral("打开"), SideRect(108, kSideButtonHeight),
+                           &CUAEDlg::OnOpen);
+  m_saveButton = AddButton(m_programGroup, QStringLiteral("保存"), SideRect(130, kSideButtonHeight),
+                           &CUAEDlg::OnSave);
+  m_multiTemplateBox = new QCheckBox(QStringLiteral("调用多个模板"), m_programGroup);
+  m_multiTemplateBox->setGeometry(SideRect(152, kBoxHeight));
+  connect(m_multiTemplateBox, &QCheckBox::toggled, this, &CUAEDlg::OnMultiTemplateToggled);
+  m_startButton = AddButton(m_programGroup, kStartText, SideRect(190, 24), &CUAEDlg::OnStartStop);
+}
+
+std::int32_t CUAEDlg::Selection() const {
+  const int row = m_programList->currentRow();
+  if (row < 0 || !m_programList->item(row)->isSelected()) return -1;
+  return row;
+}
+
+void CUAEDlg::RefreshProgramList() {
+  const QStringList lines = UaeProgramLines(m_context);
+  const int growth = static_cast<int>(lines.size()) - m_programList->count();
+  int keep = Selection();
+  // The selected step stays selected: steps inserted before it push it down,
+  // and a shorter list means it may be gone.
+  if (growth < 0)
+    keep = -1;
+  else if (growth > 0 && keep >= 0 && m_context.doc.m_uaeInsert == 1)
+    keep += growth;
+  m_programList->clear();
+  m_programList->addItems(lines);
+  if (keep >= 0 && keep < m_programList->count()) m_programList->setCurrentRow(keep);
+}
+
+void CUAEDlg::RefreshButtons() {
+  const bool running = m_context.doc.m_uaeRunning == 1;
+  for (QPushButton* button :
+       {m_gasPathButton, m_heatingButton, m_waitButton, m_zeroingButton, m_pulseButton,
+        m_loopButton, m_clearButton, m_openButton, m_saveButton, m_deleteButton})
+    button->setEnabled(!running);
+  m_startButton->setText(running ? kStopText : kStartText);
+}
+
+bool CUAEDlg::PrepareNewStep(UaeStepType type) {
+  CKIVDoc& doc = m_context.doc;
+  if (doc.m_uaeRunning == 1) return false;
+  doc.m_uaeInsert = m_insertBox->isChecked() && Selection() >= 0 ? 1 : 0;
+  if (const QString refusal = UaeEditRefusal(CanAddUaeStep(doc, type)); !refusal.isEmpty()) {
+    m_prompts.Notice(refusal);
+    return false;
+  }
+  return true;
+}
+
+void CUAEDlg::ShowStepDialog(QDialog* dialog, bool makesStep) {
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (makesStep) {
+    std::erase_if(m_stepMakers, [](const QPointer<QDialog>& d) { return d.isNull(); });
+    m_stepMakers.emplace_back(dialog);
+  }
+  dialog->show();
+}
+
+// A step made while the run goes would move the records under the runner,
+// so a run starts only with no step dialog left open.
+void CUAEDlg::CloseStepMakers() {
+  for (QPointer<QDialog>& dialog : m_stepMakers)
+    if (dialog) dialog->close();
+  m_stepMakers.clear();
+}
+
+void CUAEDlg::OnGasPath() {
+  if (!PrepareNewStep(UaeStepType::GasPath)) return;
+  OpenGasPathPanel(kPanelNewStep, Selection());
+}
+
+// The panel's zone boxes open the zone dialog on the step being edited;
+// in the step modes nothing reaches the instrument.
+void CUAEDlg::OpenGasPathPanel(PanelMode mode, std::int32_t index) {
+  StepContext& c = m_context;
+  auto* panel =
+      new CGPCDlg(mode, c.doc, c.readings, c.sampled, c.commands, c.pause, m_prompts, this, index);
+  panel->stepStored = [this] { RefreshProgramList(); };
+  panel->openZoneDialog = [this, panel](int zone, PanelMode panelMode) {
+    auto* zoneDialog =
+        new CCTDlg(zone, panelMode, m_context.doc, m_context.commands, m_prompts, panel);
+    zoneDialog->show();
+  };
+  ShowStepDialog(panel, mode == kPanelNewStep);
+}
+
+void CUAEDlg::OnHeating() {
+  if (!PrepareNewStep(UaeStepType::Heating)) return;
+  // The dialog starts the step from an empty heating program.
+  auto* dialog = new CUAEHeatDlg(CUAEHeatDlg::kAddMode, Selection(), m_context, this);
+  dialog->stepAdded = [this] { RefreshProgramList(); };
+  ShowStepDialog(dialog, true);
+}
+
+void CUAEDlg::OnWait() {
+  if (!PrepareNewStep(UaeStepType::Wait)) return;
+  ShowValueDialog(ValueMode::AddWait, Selection());
+}
+
+void CUAEDlg::OnZeroing() {
+  if (!PrepareNewStep(UaeStepType::Zeroing)) return;
+  auto* dialog = new CAZDlg(CAZDlg::kMakeMode, Selection(), m_context.doc, m_prompts, this);
+  dialog->stepAdded = [this] { RefreshProgramList(); };
+  ShowStepDialog(dialog, true);
+}
+
+void CUAEDlg::OnPulse() {
+  if (!PrepareNewStep(UaeStepType::Pulse)) return;
+  auto* dialog = new CSixWayPulseSetDlg(CSixWayPulseSetDlg::kAddMode, Selection(), m_context, this);
+  dialog->stepAdded = [this] { RefreshProgramList(); };
+  ShowStepDialog(dialog, true);
+}
+
+void CUAEDlg::OnLoop() {
+  if (!PrepareNewStep(UaeStepType::Loop)) return;
+  ShowValueDialog(ValueMode::AddLoop, Selection());
+}
+
+void CUAEDlg::ShowValueDialog(ValueMode mode, std::int32_t stepIndex) {
+  CExportDlg::Targets targets{m_context.doc, m_compare, m_prompts,
+                              nullptr,       nullptr,   [this] { RefreshProgramList(); }};
+  auto* dialog = new CExportDlg(mode, stepIndex, std::move(targets), this);
+  ShowStepDialog(dialog, mode == ValueMode::AddWait || mode == ValueMode::AddLoop);
+}
+
+void CUAEDlg::OnDetails() {
+  const std::vector<std::int32_t>& program = m_context.doc.m_uaeProgram;
+  const std::int32_t position = Selection();
+  if (position < 0 || position >= static_cast<std::int32_t>(program.size())) return;
+  if (const auto step = ReadStepCode(program[static_cast<std::size_t>(position)]))
+    ShowDetails(*step);
+}
+
+void CUAEDlg::ShowDetails(const UaeStepRef& step) {
+  StepContext& c = m_context;
+  switch (step.type) {
+    case UaeStepType::GasPath:
+      OpenGasPathPanel(kPanelViewStep, step.recordIndex);
+      break;
+    case UaeStepType::Heating:
+      ShowStepDialog(new CUAEHeatDlg(CUAEHeatDlg::kViewMode, step.recordIndex, c, this), false);
+      break;
+    case UaeStepType::Wait:
+      ShowValueDialog(ValueMode::ShowWait, step.recordIndex);
+      break;
+    case UaeStepType::Zeroing:
+      ShowStepDialog(new CAZDlg(CAZDlg::kViewMode, step.recordIndex, c.doc, m_prompts, this),
+                     false);
+      break;
+    case UaeStepType::Pulse:
+      ShowStepDialog(
+          new CSixWayPulseSetDlg(CSixWayPulseSetDlg::kViewMode, step.recordIndex, c, this), false);
+      break;
+    case UaeStepType::Loop:
+      ShowValueDialog(ValueMode::ShowLoop, step.recordIndex);
+      break;
+  }
+}
+
+void CUAEDlg::OnDelete() {
+  if (m_context.doc.m_uaeRunning == 1) return;
+  const std::int32_t position = Selection();
+  if (position < 0) return;
+  DeleteUaeStep(m_context.doc, position);
+  // The selection would fall on the next step; a second press must not
+  // delete that one unasked.
+  m_programList->setCurrentRow(-1);
+  RefreshProgramList();
+}
+
+void CUAEDlg::OnClear() {
+  if (m_context.doc.m_uaeRunning == 1) return;
+  ClearUaeProgram(m_context.doc);
+  RefreshProgramList();
+}
+
+void CUAEDlg::OnOpen() {
+  CKIVDoc& doc = m_context.doc;
+  if (doc.m_uaeRunning == 1) return;
+  const QString path = m_prompts.OpenFileName(doc.m_dataFolder, kTemplateFilter);
+  if (path.isEmpty()) return;
+  const bool append = m_multiTemplateBox->isChecked() && m_templateCount > 0;
+  // A refused file leaves the program as it was, so it does not count: the
+  // next file still takes the place of the first.
+  if (!LoadUaeTemplate(doc, path, append)) {
+    FileFailed(kOpenFailed);
+    return;
+  }
+  ++m_templateCount;
+  m_programList->setCurrentRow(-1);
+  RefreshProgramList();
+}
+
+void CUAEDlg::OnSave() {
+  const CKIVDoc& doc = m_context.doc;
+  if (doc.m_uaeRunning == 1) return;
+  const QString path =
+      m_prompts.SaveFileName(doc.m_dataFolder, kProposedName, kTemplateExtension, kTemplateFilter);
+  if (path.isEmpty()) return;
+  if (!SaveUaeTemplate(doc, path)) FileFailed(kSaveFailed);
+}
+
+void CUAEDlg::FileFailed(const QString& text) {
+  m_prompts.Message(kNoticeTitle, text, PromptIcon::Information, PromptButtons::OkCancel);
+}
+
+void CUAEDlg::OnMultiTemplateToggled() {
+  m_templateCount = 0;
+}
+
+void CUAEDlg::OnStartStop() {
+  if (m_context.doc.m_uaeRunning == 1) {
+    StopUaeRun(m_context);
+  } else {
+    // The six-port pulse loop shares the runner's counters.
+    if (AutomaticRunActive(m_context)) {
+      m_prompts.Notice(kOtherRunActive);
+      return;
+    }
+    CloseStepMakers();
+    if (StartUaeRun(m_context)) m_templateCount = 0;
+  }
+  RefreshButtons();
+  RefreshProgramList();
+}

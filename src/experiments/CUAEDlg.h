@@ -1,0 +1,139 @@
+#pragma once
+// "自定义编程实验": the editor and run console of user-programmed experiments.
+//
+// The group "实验单元" holds one button per step type; each opens that type's
+// dialog, which appends the new step or, with "插入" ticked and a line
+// selected, inserts it at the selection. The group "实验流程" lists the
+// program (with the run states while a run is active) and holds the list's
+// editing buttons, the template file buttons and the start/stop button.
+// While a run is active nothing that changes the program can be pressed.
+//
+// The runner itself lives in the main window (timer 2012); the editor only
+// starts and stops it and shows where it is. The main window points the
+// context's runChanged at RefreshProgramList() and RefreshButtons() while
+// the editor is open. Closing the editor forgets it; a run goes on.
+//
+// Modeless. Create it with new: it deletes itself when closed, and the step
+// dialogs it opened with it. Main thread only; the context, the prompts and
+// the comparison document outlive the editor.
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "PanelMode.h"
+#include "UaeProgramEdit.h"
+#include "ValueMode.h"
+
+class CCompareDoc;
+class Prompts;
+class QCheckBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+struct StepContext;
+
+class CUAEDlg : public QDialog {
+  Q_OBJECT
+ public:
+  static inline const QString kTemplateFilter = QStringLiteral("设置文件(*.uae)|*.uae||");
+  static inline const QString kProposedName = QStringLiteral("set1");
+  static inline const QString kTemplateExtension = QStringLiteral("uae");
+  static inline const QString kOpenFailed = QStringLiteral("打开失败！");
+  static inline const QString kSaveFailed = QStringLiteral("保存失败！");
+  static inline const QString kStartText = QStringLiteral("开始实验");
+  static inline const QString kStopText = QStringLiteral("停止实验");
+
+  // prompts answers the file dialogs and the editor's notices (it may be the
+  // context's own). compare is only there because the value dialog, which
+  // makes wait and loop steps, serves the comparison page too.
+  CUAEDlg(StepContext& context, Prompts& prompts, CCompareDoc& compare, QWidget* parent = nullptr);
+  ~CUAEDlg() override;
+
+  // The program list from the document (and the run's state), keeping the
+  // selection where it still names a step.
+  void RefreshProgramList();
+  // Enables and labels the buttons for whether a run is active.
+  void RefreshButtons();
+
+  // The buttons' handlers, as a click runs them.
+  void OnGasPath();
+  void OnHeating();
+  void OnWait();
+  void OnZeroing();
+  void OnPulse();
+  void OnLoop();
+  void OnDetails();
+  void OnDelete();
+  void OnClear();
+  void OnOpen();
+  void OnSave();
+  void OnMultiTemplateToggled();
+  void OnStartStop();
+
+  // The program position of the selected line, -1 when none is selected.
+  std::int32_t Selection() const;
+  // Templates loaded since "调用多个模板" was last ticked or unticked.
+  int TemplateCount() const { return m_templateCount; }
+
+  QGroupBox* StepGroup() const { return m_stepGroup; }
+  QGroupBox* ProgramGroup() const { return m_programGroup; }
+  QPushButton* GasPathButton() const { return m_gasPathButton; }
+  QPushButton* HeatingButton() const { return m_heatingButton; }
+  QPushButton* WaitButton() const { return m_waitButton; }
+  QPushButton* ZeroingButton() const { return m_zeroingButton; }
+  QPushButton* PulseButton() const { return m_pulseButton; }
+  QPushButton* LoopButton() const { return m_loopButton; }
+  QListWidget* ProgramList() const { return m_programList; }
+  QCheckBox* InsertBox() const { return m_insertBox; }
+  QPushButton* DetailsButton() const { return m_detailsButton; }
+  QPushButton* DeleteButton() const { return m_deleteButton; }
+  QPushButton* ClearButton() const { return m_clearButton; }
+  QPushButton* OpenButton() const { return m_openButton; }
+  QPushButton* SaveButton() const { return m_saveButton; }
+  QCheckBox* MultiTemplateBox() const { return m_multiTemplateBox; }
+  QPushButton* StartButton() const { return m_startButton; }
+
+ private:
+  void BuildControls();
+  QPushButton* AddButton(QWidget* owner, const QString& text, const QRect& at,
+                         void (CUAEDlg::*handler)());
+  // Before a step dialog opens: the insert flag from the box and the
+  // selection, and whether the type can take one more step (if not, the
+  // user is told why and false is returned).
+  bool PrepareNewStep(UaeStepType type);
+  // Shows a step dialog modelessly over the editor; the dialogs that make a
+  // step are remembered so that starting a run can close them.
+  void ShowStepDialog(QDialog* dialog, bool makesStep);
+  void CloseStepMakers();
+  void OpenGasPathPanel(PanelMode mode, std::int32_t index);
+  void ShowValueDialog(ValueMode mode, std::int32_t stepIndex);
+  void ShowDetails(const UaeStepRef& step);
+  void FileFailed(const QString& text);
+
+  StepContext& m_context;
+  Prompts& m_prompts;
+  CCompareDoc& m_compare;
+  int m_templateCount = 0;
+  std::vector<QPointer<QDialog>> m_stepMakers;
+
+  QGroupBox* m_stepGroup = nullptr;
+  QGroupBox* m_programGroup = nullptr;
+  QPushButton* m_gasPathButton = nullptr;
+  QPushButton* m_heatingButton = nullptr;
+  QPushButton* m_waitButton = nullptr;
+  QPushButton* m_zeroingButton = nullptr;
+  QPushButton* m_pulseButton = nullptr;
+  QPushButton* m_loopButton = nullptr;
+  QListWidget* m_programList = nullptr;
+  QCheckBox* m_insertBox = nullptr;
+  QPushButton* m_detailsButton = nullptr;
+  QPushButton* m_deleteButton = nullptr;
+  QPushButton* m_clearButton = nullptr;
+  QPushButton* m_openButton = nullptr;
+  QPushButton* m_saveButton = nullptr;
+  QCheckBox* m_multiTemplateBox = nullptr;
+  QPushButton* m_startButton = nullptr;
+};
