@@ -41,6 +41,7 @@
 #include "CommandSender.h"
 #include "Concentration.h"
 #include "CrashSnapshot.h"
+#include "DialogPlacement.h"
 #include "FlowCheck.h"
 #include "HeatingMonitor.h"
 #include "Link.h"
@@ -719,25 +720,6 @@ Dialog* CMainFrame::OpenModeless(QWidget* owner, Args&&... args) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   ShowCascaded(dialog, owner);
   return dialog;
-}
-
-// Each new dialog one step down and right of the last one still open over the
-// same owner, so that none hides another.
-void CMainFrame::ShowCascaded(QWidget* dialog, QWidget* owner) {
-  QList<QPoint> taken;
-  for (QWidget* other : owner->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-    if (other != dialog && other->isVisible()) taken << other->pos();
-  dialog->adjustSize();
-  dialog->move(CascadePosition(owner->geometry().topLeft(), taken));
-  dialog->show();
-}
-
-QPoint CMainFrame::CascadePosition(const QPoint& origin, const QList<QPoint>& taken) {
-  for (int step = 1; step <= kCascadeSteps; ++step) {
-    const QPoint spot = origin + step * QPoint(kCascadeStepPx, kCascadeStepPx);
-    if (!taken.contains(spot)) return spot;
-  }
-  return origin + QPoint(kCascadeStepPx, kCascadeStepPx);
 }
 
 // The panel's dialogs live on when it closes: they go over to this window.

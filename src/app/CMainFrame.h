@@ -80,11 +80,6 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
 
   // Where the window first opens on a screen whose free area is `available`.
   static QRect FirstGeometry(const QRect& available, const QSize& wanted, int titleBar);
-  // A new modeless dialog's spot: the first cascade step from its owner's
-  // corner that no open dialog of that owner holds.
-  static constexpr int kCascadeStepPx = 30;
-  static constexpr int kCascadeSteps = 8;
-  static QPoint CascadePosition(const QPoint& origin, const QList<QPoint>& taken);
 
   CMainFrame(FrameServices services, FrameDocuments documents, QWidget* parent = nullptr);
   ~CMainFrame() override;
@@ -195,7 +190,6 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenGasPath();
   template <class Dialog, class... Args>
   Dialog* OpenModeless(QWidget* owner, Args&&... args);
-  void ShowCascaded(QWidget* dialog, QWidget* owner);
   void AdoptDialogsOf(QWidget* panel);
   void CloseEveryDialog();
 

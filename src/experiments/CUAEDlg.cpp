@@ -12,6 +12,7 @@
 #include "CKIVDoc.h"
 #include "CSixWayPulseSetDlg.h"
 #include "CUAEHeatDlg.h"
+#include "DialogPlacement.h"
 #include "DialogUnits.h"
 #include "Prompts.h"
 #include "StepContext.h"
@@ -21,10 +22,10 @@
 namespace {
 
 // The dialog and its two groups, in dialog units.
-constexpr int kDialogWidthDlu = 300;
+constexpr int kDialogWidthDlu = 314;
 constexpr int kDialogHeightDlu = 236;
 constexpr QRect kStepGroupDlu{7, 7, 82, 222};
-constexpr QRect kProgramGroupDlu{95, 7, 198, 222};
+constexpr QRect kProgramGroupDlu{95, 7, 212, 222};
 
 // Step buttons, one under the other inside their group.
 constexpr int kStepButtonX = 11;
@@ -36,7 +37,7 @@ constexpr int kStepButtonHeight = 20;
 // The program list and the column of buttons beside it, inside their group.
 constexpr QRect kListDlu{8, 14, 124, 200};
 constexpr int kSideX = 138;
-constexpr int kSideWidth = 54;
+constexpr int kSideWidth = 68;  // room for "调用多个模板"
 constexpr int kSideButtonHeight = 16;
 constexpr int kBoxHeight = 12;
 
@@ -168,7 +169,7 @@ void CUAEDlg::ShowStepDialog(QDialog* dialog, bool makesStep) {
     std::erase_if(m_stepMakers, [](const QPointer<QDialog>& d) { return d.isNull(); });
     m_stepMakers.emplace_back(dialog);
   }
-  dialog->show();
+  ShowCascaded(dialog, this);
 }
 
 // A step made while the run goes would move the records under the runner,
@@ -194,7 +195,8 @@ void CUAEDlg::OpenGasPathPanel(PanelMode mode, std::int32_t index) {
   panel->openZoneDialog = [this, panel](int zone, PanelMode panelMode) {
     auto* zoneDialog =
         new CCTDlg(zone, panelMode, m_context.doc, m_context.commands, m_prompts, panel);
-    zoneDialog->show();
+    zoneDialog->setAttribute(Qt::WA_DeleteOnClose);
+    ShowCascaded(zoneDialog, panel);
   };
   ShowStepDialog(panel, mode == kPanelNewStep);
 }

@@ -18,6 +18,7 @@
 #include "CSixWayPulseSetDlg.h"
 #include "CUAEDlg.h"
 #include "CommandIds.h"
+#include "DialogPlacement.h"
 #include "FrameFixture.h"
 #include "TimerIds.h"
 #include "UaeRun.h"
@@ -99,8 +100,8 @@ TEST_F(FrameGlue, TheHeatingCommandBringsBackTheOpenDialogInsteadOfASecond) {
 // Dialogs open one step apart, and those of the gas path panel over the
 // panel, which hands them to the window when it closes.
 TEST_F(FrameGlue, ModelessDialogsCascadeAndThePanelKeepsItsOwnAboveIt) {
-  EXPECT_EQ(CMainFrame::CascadePosition({100, 100}, {}), QPoint(130, 130));
-  EXPECT_EQ(CMainFrame::CascadePosition({100, 100}, {{130, 130}, {160, 160}}), QPoint(190, 190));
+  EXPECT_EQ(CascadePosition({100, 100}, {}), QPoint(130, 130));
+  EXPECT_EQ(CascadePosition({100, 100}, {{130, 130}, {160, 160}}), QPoint(190, 190));
 
   frame->show();
   frame->OnCommand(cmd::kGasPath);

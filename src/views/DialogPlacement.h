@@ -1,0 +1,16 @@
+#pragma once
+// Where a new modeless dialog opens: one cascade step down and right of its
+// owner's corner, at the first step that no open dialog of that owner holds,
+// so that none hides another. A dialog owned by a panel stays above it.
+
+#include <QList>
+#include <QPoint>
+
+class QWidget;
+
+inline constexpr int kCascadeStepPx = 30;
+inline constexpr int kCascadeSteps = 8;
+
+QPoint CascadePosition(const QPoint& origin, const QList<QPoint>& taken);
+// Sizes the dialog, moves it to its cascade spot over owner and shows it.
+void ShowCascaded(QWidget* dialog, QWidget* owner);
