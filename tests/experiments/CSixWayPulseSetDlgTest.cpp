@@ -1,4 +1,5 @@
 #include "CSixWayPulseSetDlg.h"
+#include "StepSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 using Mode = CSixWayPulseSetDlg::Mode;
 
-class SixWayPulseSetDlgTest : public ::testing::Test {
+class SixWayPulseSetDlgTest : public ::testing::Test, protected StepSeams {
  protected:
   void TearDown() override {
     for (QPointer<CSixWayPulseSetDlg>& d : dialogs) delete d.data();
@@ -46,16 +47,6 @@ class SixWayPulseSetDlgTest : public ::testing::Test {
 
   bool LoopStarted() const { return frame.TimerActive(timer_id::kPulseLoop); }
 
-  WireRecorder wire;
-  CommandSender commands{wire, wire};
-  ScriptedPrompts prompts;
-  FakeFrameHooks frame;
-  RunCounters run;
-  LiveReadings readings;
-  SampledReadings sampled;
-  FixedClock clock;
-  CKIVDoc doc;
-  StepContext context{doc, commands, wire, frame, run, readings, sampled, prompts, clock, {}};
   int stepsAdded = 0;
   std::vector<QPointer<CSixWayPulseSetDlg>> dialogs;
 };

@@ -1,4 +1,5 @@
 #include "CUAEDlg.h"
+#include "StepSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ ProgramSnapshot SnapshotOf(const CKIVDoc& doc) {
           doc.m_uaeZeroSteps, doc.m_uaePulseSteps, doc.m_uaeLoopSteps};
 }
 
-class UAEDlgTest : public ::testing::Test {
+class UAEDlgTest : public ::testing::Test, protected StepSeams {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -155,16 +156,6 @@ class UAEDlgTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  CKIVDoc doc;
-  WireRecorder wire;
-  CommandSender commands{wire, wire};
-  FakeFrameHooks frame;
-  RunCounters run;
-  LiveReadings readings;
-  SampledReadings sampled;
-  ScriptedPrompts prompts;
-  FixedClock clock;
-  StepContext context{doc, commands, wire, frame, run, readings, sampled, prompts, clock, {}};
   CCompareDoc compare;
   QPointer<CUAEDlg> editor;
 };

@@ -1,4 +1,5 @@
 #include "CUAEHeatDlg.h"
+#include "StepSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ HeatStepRecord Step(std::int32_t temp, std::int32_t nextStep = kNextAfterHeatSta
   return step;
 }
 
-class UAEHeatDlgTest : public ::testing::Test {
+class UAEHeatDlgTest : public ::testing::Test, protected StepSeams {
  protected:
   void TearDown() override {
     for (QPointer<CUAEHeatDlg>& d : dialogs) delete d.data();
@@ -67,16 +68,6 @@ class UAEHeatDlgTest : public ::testing::Test {
     heat->StartButton()->click();
   }
 
-  WireRecorder wire;
-  CommandSender commands{wire, wire};
-  ScriptedPrompts prompts;
-  FakeFrameHooks frame;
-  RunCounters run;
-  LiveReadings readings;
-  SampledReadings sampled;
-  FixedClock clock;
-  CKIVDoc doc;
-  StepContext context{doc, commands, wire, frame, run, readings, sampled, prompts, clock, {}};
   int stepsAdded = 0;
   std::vector<QPointer<CUAEHeatDlg>> dialogs;
 };

@@ -18,9 +18,10 @@
 #include "SampledReadings.h"
 #include "ScriptedPrompts.h"
 #include "StepContext.h"
+#include "StepSeams.h"
 #include "WireRecorder.h"
 
-class StepRig : public ::testing::Test {
+class StepRig : public ::testing::Test, protected StepSeams {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
@@ -42,17 +43,7 @@ class StepRig : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  CKIVDoc doc;
-  WireRecorder wire;
-  CommandSender commands{wire, wire};
-  FakeFrameHooks frame;
-  RunCounters run;
-  LiveReadings readings;
-  SampledReadings sampled;
-  ScriptedPrompts prompts;
-  FixedClock clock;
   int runChanges = 0;
-  StepContext context{doc, commands, wire, frame, run, readings, sampled, prompts, clock, {}};
 };
 
 using Bytes = std::vector<std::uint8_t>;
