@@ -6,19 +6,9 @@
 #include "ChartScale.h"
 #include "SignalCurve.h"
 
-namespace {
-constexpr int kSecondsPerMinute = 60;
-}  // namespace
-
 QString SignalLabel(int k, float signalStep) {
   if (k >= 0) return QString::asprintf("%.2f", k * static_cast<double>(signalStep));
   return QString::asprintf("-%.2f", -static_cast<double>(k) * signalStep);
-}
-
-QString TimeLabel(std::int64_t seconds) {
-  const long long minutes = seconds / kSecondsPerMinute;
-  const long long rest = seconds % kSecondsPerMinute;
-  return QString::asprintf(rest < 10 ? "%lld:0%lld" : "%lld:%lld", minutes, rest);
 }
 
 QString DurationText(std::int64_t samples) {

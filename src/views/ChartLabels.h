@@ -5,13 +5,12 @@
 #include <QString>
 #include <cstdint>
 
+#include "TimeLabel.h"
+
 class CKIVDoc;
 
 // Label of the k-th signal grid line above (k > 0) or below (k < 0) zero.
 QString SignalLabel(int k, float signalStep);
-// A time in whole seconds as minutes:seconds, the seconds below 10 with a
-// leading 0 ("1:05").
-QString TimeLabel(std::int64_t seconds);
 // The duration of `samples` samples (five per second), as TimeLabel.
 QString DurationText(std::int64_t samples);
 // The signal axis caption of the live chart for a unit (0 V, 1 %, 2 ppm,

@@ -1,0 +1,120 @@
+#include "HpdfCanvas.h"
+
+#include <hpdf.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringEncoder>
+
+namespace {
+QByteArray ToGbk(const QString& text) {
+  QStringEncoder encoder("GBK");
+  return encoder.encode(text);
+}
+}  // namespace
+
+struct HpdfCanvas::Impl {
+  HPDF_Doc doc = nullptr;
+  HPDF_Font font = nullptr;
+  HPDF_Page page = nullptr;
+  double fontSize = 12;
+};
+
+HpdfCanvas::HpdfCanvas() : m_impl(std::make_unique<Impl>()) {
+  m_impl->doc = HPDF_New(nullptr, nullptr);
+  if (!m_impl->doc) return;
+  HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_ALL);
+  HPDF_UseCNSFonts(m_impl->doc);
+  HPDF_UseCNSEncodings(m_impl->doc);
+  m_impl->font = HPDF_GetFont(m_impl->doc, "SimSun", "GB-EUC-H");
+}
+
+HpdfCanvas::~HpdfCanvas() {
+  if (m_impl->doc) HPDF_Free(m_impl->doc);
+}
+
+bool HpdfCanvas::IsValid() const {
+  return m_impl->doc && m_impl->font;
+}
+
+bool HpdfCanvas::SaveTo(const QString& path) {
+  if (!IsValid()) return false;
+  return HPDF_SaveToFile(m_impl->doc, QFile::encodeName(path).constData()) == HPDF_OK;
+}
+
+bool HpdfCanvas::AddPage() {
+  if (!IsValid()) return false;
+  HPDF_Page page = HPDF_AddPage(m_impl->doc);
+  if (!page) return false;
+  m_impl->page = page;
+  HPDF_Page_SetFontAndSize(page, m_impl->font, static_cast<HPDF_REAL>(m_impl->fontSize));
+  return true;
+}
+
+int HpdfCanvas::Width() const {
+  return m_impl->page ? static_cast<int>(HPDF_Page_GetWidth(m_impl->page)) : 0;
+}
+
+int HpdfCanvas::Height() const {
+  return m_impl->page ? static_cast<int>(HPDF_Page_GetHeight(m_impl->page)) : 0;
+}
+
+void HpdfCanvas::SetFontSize(double size) {
+  m_impl->fontSize = size;
+  if (m_impl->page)
+    HPDF_Page_SetFontAndSize(m_impl->page, m_impl->font, static_cast<HPDF_REAL>(size));
+}
+
+void HpdfCanvas::SetLineWidth(double width) {
+  if (m_impl->page) HPDF_Page_SetLineWidth(m_impl->page, static_cast<HPDF_REAL>(width));
+}
+
+void HpdfCanvas::SetStrokeRgb(double r, double g, double b) {
+  if (m_impl->page)
+    HPDF_Page_SetRGBStroke(m_impl->page, static_cast<HPDF_REAL>(r), static_cast<HPDF_REAL>(g),
+                           static_cast<HPDF_REAL>(b));
+}
+
+void HpdfCanvas::SetFillRgb(double r, double g, double b) {
+  if (m_impl->page)
+    HPDF_Page_SetRGBFill(m_impl->page, static_cast<HPDF_REAL>(r), static_cast<HPDF_REAL>(g),
+                         static_cast<HPDF_REAL>(b));
+}
+
+void HpdfCanvas::Text(double x, double y, const QString& text) {
+  if (!m_impl->page) return;
+  const QByteArray bytes = ToGbk(text);
+  HPDF_Page_BeginText(m_impl->page);
+  HPDF_Page_TextOut(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                    bytes.constData());
+  HPDF_Page_EndText(m_impl->page);
+}
+
+double HpdfCanvas::TextWidth(const QString& text) {
+  if (!m_impl->page) return 0;
+  return HPDF_Page_TextWidth(m_impl->page, ToGbk(text).constData());
+}
+
+void HpdfCanvas::Line(double x1, double y1, double x2, double y2) {
+  if (!m_impl->page) return;
+  HPDF_Page_MoveTo(m_impl->page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
+  HPDF_Page_LineTo(m_impl->page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+  HPDF_Page_Stroke(m_impl->page);
+}
+
+void HpdfCanvas::Rectangle(double x, double y, double width, double height) {
+  if (!m_impl->page) return;
+  HPDF_Page_Rectangle(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                      static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));
+  HPDF_Page_Stroke(m_impl->page);
+}
+
+void HpdfCanvas::Polyline(const std::vector<std::pair<int, int>>& points) {
+  if (!m_impl->page || points.empty()) return;
+  HPDF_Page_MoveTo(m_impl->page, static_cast<HPDF_REAL>(points.front().first),
+                   static_cast<HPDF_REAL>(points.front().second));
+  for (std::size_t i = 1; i < points.size(); ++i)
+    HPDF_Page_LineTo(m_impl->page, static_cast<HPDF_REAL>(points[i].first),
+                     static_cast<HPDF_REAL>(points[i].second));
+  HPDF_Page_Stroke(m_impl->page);
+}

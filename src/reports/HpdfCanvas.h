@@ -1,0 +1,40 @@
+#pragma once
+// PdfCanvas over a libharu document: compression of text, images and
+// metadata, the Chinese font "SimSun" in the encoding "GB-EUC-H", page texts
+// converted to GBK.
+//
+// Threads: one canvas per thread.
+
+#include <memory>
+
+#include "PdfCanvas.h"
+
+class HpdfCanvas final : public PdfCanvas {
+ public:
+  HpdfCanvas();
+  ~HpdfCanvas() override;
+  HpdfCanvas(const HpdfCanvas&) = delete;
+  HpdfCanvas& operator=(const HpdfCanvas&) = delete;
+
+  // False when the document or its font could not be made.
+  bool IsValid() const;
+  // Writes the document to path, given in the file system's own encoding.
+  bool SaveTo(const QString& path);
+
+  bool AddPage() override;
+  int Width() const override;
+  int Height() const override;
+  void SetFontSize(double size) override;
+  void SetLineWidth(double width) override;
+  void SetStrokeRgb(double r, double g, double b) override;
+  void SetFillRgb(double r, double g, double b) override;
+  void Text(double x, double y, const QString& text) override;
+  double TextWidth(const QString& text) override;
+  void Line(double x1, double y1, double x2, double y2) override;
+  void Rectangle(double x, double y, double width, double height) override;
+  void Polyline(const std::vector<std::pair<int, int>>& points) override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,295 @@
+#include "PdfReportCommon.h"
+
+#include <algorithm>
+
+#include "CKIVDoc.h"
+#include "HpdfCanvas.h"
+#include "SafeFileWriter.h"
+#include "TimeLabel.h"
+
+namespace {
+constexpr int kLeftX = 100;
+constexpr int kRightX = 350;
+constexpr int kRowStep = 20;
+constexpr int kFlowTopOffset = 75;  // first line of a continuation page, below H
+constexpr int kPlotHeight = 300;
+constexpr int kAxisSteps = 10;
+constexpr int kSamplesPerSecond = 5;
+
+// Seconds as "m:ss", the way every time axis of the program reads.
+void DrawHeader(PdfCanvas& canvas, const ReportTexts& texts) {
+  const int w = canvas.Width();
+  const int h = canvas.Height();
+  canvas.SetFontSize(12);
+  canvas.Text(60, h - 45, texts.title);
+  canvas.SetFontSize(20);
+  canvas.Text(w - 150, h - 45, texts.maker);
+  canvas.SetLineWidth(1);
+  canvas.Line(50, h - 50, w - 50, h - 50);
+}
+
+void DrawFooter(PdfCanvas& canvas, const ReportTexts& texts) {
+  const int w = canvas.Width();
+  canvas.SetLineWidth(1);
+  canvas.Line(50, 50, w - 50, 50);
+  canvas.SetFontSize(12);
+  canvas.Text(60, 30, texts.hotline);
+  canvas.Text(w - 250, 30, texts.email);
+}
+
+QString OnOffText(bool on, std::int32_t temperature) {
+  return on ? QString::asprintf("开启 %d℃", temperature) : QStringLiteral("关闭");
+}
+
+template <typename Record>
+const Record* ParameterOf(const std::vector<Record>& records, std::int32_t code) {
+  const int index = code % 100 - 1;
+  if (index < 0 || index >= static_cast<int>(records.size())) return nullptr;
+  return &records[static_cast<std::size_t>(index)];
+}
+
+struct FlowWriter {
+  PdfCanvas& canvas;
+  const ReportTexts& texts;
+  FlowState state;
+  void operator()(const QString& text, FlowColumn column = kLeftNextRow) {
+    WriteFlowLine(canvas, texts, text, column, state);
+  }
+};
+
+void WriteGasPath(FlowWriter& write, const CKIVDoc& doc, const GasPathStep& step) {
+  QString valves = QStringLiteral("开启的阀门：");
+  const int outputs = std::clamp(doc.m_outputCount, 0, kOutputCount);
+  for (int i = 0; i < outputs; ++i)
+    if (step.outputs[static_cast<std::size_t>(i)]) valves += QString::asprintf("%d ", i + 1);
+  write(valves);
+  const auto sixPort = [&](int i) {
+    return QStringLiteral("%1#六通阀：").arg(i + 1) + (step.sixPort[static_cast<std::size_t>(i)]
+                                                           ? QStringLiteral("状态2")
+                                                           : QStringLiteral("状态1"));
+  };
+  write(sixPort(0), kLeftSameRow);
+  write(sixPort(1), kRightNextRow);
+  write(QStringLiteral("TCD恒温：") + OnOffText(step.zoneOn[0], step.zoneTemp[0]), kLeftSameRow);
+  write(QStringLiteral("六通阀恒温：") + OnOffText(step.zoneOn[1], step.zoneTemp[1]),
+        kRightNextRow);
+  write(QStringLiteral("蒸汽发生器恒温：") + OnOffText(step.zoneOn[2], step.zoneTemp[2]));
+  const int channels = std::clamp(doc.m_mfcCount, 0, kGasChannelCount);
+  for (int i = 0; i < channels; ++i) {
+    const GasEntry& gas = step.gas[static_cast<std::size_t>(i)];
+    write(QString::asprintf("MFC-%d：气体A ", i + 1) + gas.gasAText +
+          QString::asprintf("%d%% 气体B ", gas.ratioA) + gas.gasBText +
+          QString::asprintf("%d%% 流量 %dml", gas.ratioB, gas.flow));
+  }
+  write(QStringLiteral("TCD：") +
+        (step.detector ? QStringLiteral("开启") : QStringLiteral("关闭")));
+}
+
+void WriteHeating(FlowWriter& write, const HeatStepRecord& step) {
+  const int segments = std::clamp(step.segmentCount, 0, kMaxHeatSegments);
+  for (int i = 0; i < segments; ++i) {
+    const auto s = static_cast<std::size_t>(i);
+    write(QString::asprintf("升温段%d：温度 %d℃ 升温速率 %d℃/min 恒温时间 %dmin", i + 1,
+                            step.temperature[s], step.rate[s], step.hold[s]));
+  }
+  QString next = QStringLiteral("进行下一步的时间：");
+  if (step.nextStep == kNextAfterHeatStart)
+    next += QStringLiteral("升温启动后");
+  else if (step.nextStep == kNextAfterPeakTemp)
+    next += QStringLiteral("到达最高温后");
+  else
+    next += QStringLiteral("升温结束后");
+  write(next);
+}
+
+void WriteStep(FlowWriter& write, const CKIVDoc& doc, int k, std::int32_t code) {
+  const QString number = QString::asprintf("%d ", k);
+  switch (code / 100) {
+    case 0:
+      write(number + QString::asprintf("气路控制%d", code));
+      if (const auto* step = ParameterOf(doc.m_uaeGasSteps, code)) WriteGasPath(write, doc, *step);
+      break;
+    case 1:
+      write(number + QString::asprintf("程序升温%d", code - 100));
+      if (const auto* step = ParameterOf(doc.m_uaeHeatSteps, code)) WriteHeating(write, *step);
+      break;
+    case 2:
+      write(number + QString::asprintf("等待时间%d", code - 200));
+      if (const auto* wait = ParameterOf(doc.m_uaeWaitSteps, code))
+        write(QString::asprintf("等待时间：%dmin", *wait));
+      break;
+    case 3:
+      write(number + QString::asprintf("基线调零%d", code - 300));
+      if (const auto* step = ParameterOf(doc.m_uaeZeroSteps, code))
+        write(QStringLiteral("基线调稳标准：") +
+              (step->criterion == kZeroByBand ? QString::asprintf("电压变动范围 ±%duv", step->band)
+                                              : QString::asprintf("调零次数 %d", step->count)));
+      break;
+    case 4:
+      write(number + QString::asprintf("脉冲%d", code - 400));
+      if (const auto* step = ParameterOf(doc.m_uaePulseSteps, code)) {
+        write(QString::asprintf("脉冲次数：%d", step->count), kLeftSameRow);
+        write(QString::asprintf("等待时间：%dmin", step->interval), kRightNextRow);
+      }
+      break;
+    case 5:
+      write(number + QString::asprintf("循环%d", code - 500));
+      if (const auto* loops = ParameterOf(doc.m_uaeLoopSteps, code))
+        write(QString::asprintf("循环次数：%d", *loops));
+      break;
+    default:
+      break;  // codes from 600 up are not printed
+  }
+}
+
+void DrawVoltageAxis(PdfCanvas& canvas, const CurveScale& scale, bool withValues) {
+  const int h = scale.height;
+  canvas.SetFontSize(10);
+  canvas.SetFillRgb(1, 0, 0);
+  canvas.Text(50, h - 90, QStringLiteral("电压[mv]"));
+  for (int k = 0; k <= kAxisSteps; ++k) {
+    if (withValues) {
+      const double mv = (30.0 * k / scale.vs / 1000.0) + scale.vmin / 1000.0;
+      const QString value = QString::asprintf("%.3f", mv);
+      canvas.Text(95 - canvas.TextWidth(value), h - 404 + 30 * k, value);
+    }
+    canvas.Line(97, h - 400 + 30 * k, 100, h - 400 + 30 * k);
+  }
+}
+
+void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t samples) {
+  const int w = scale.width;
+  const int h = scale.height;
+  canvas.SetFillRgb(0, 0, 0);
+  canvas.Text(w - 90, h - 425, QStringLiteral("时间[min]"));
+  const int g = (w - 200) / kAxisSteps;
+  const long long step = static_cast<long long>(samples / kSamplesPerSecond) / kAxisSteps;
+  for (int k = 0; k <= kAxisSteps; ++k) {
+    const QString label = TimeLabel(k * step);
+    canvas.Text(100 + k * g - canvas.TextWidth(label) / 2, h - 415, label);
+  }
+  canvas.SetStrokeRgb(0, 0, 0);
+  for (int k = 0; k <= kAxisSteps; ++k) canvas.Line(100 + k * g, h - 403, 100 + k * g, h - 400);
+}
+}  // namespace
+
+void DrawPageFrame(PdfCanvas& canvas, const ReportTexts& texts) {
+  DrawHeader(canvas, texts);
+  DrawFooter(canvas, texts);
+}
+
+void DrawBasicInfo(PdfCanvas& canvas, const CKIVDoc& doc) {
+  const int w = canvas.Width();
+  const int h = canvas.Height();
+  canvas.SetFontSize(12);
+  canvas.Text(75, h - 75, QStringLiteral("基本信息"));
+  const QString left[] = {
+      QStringLiteral("设备型号：") + doc.m_infoModel,
+      QStringLiteral("实验类型：") + doc.m_infoTypeText,
+      QStringLiteral("样品名称：") + doc.m_infoSample,
+      QString::asprintf("样品质量[g]：%f", static_cast<double>(doc.m_sampleWeight)),
+      QStringLiteral("运行方式：") + doc.m_infoRunMode,
+      QStringLiteral("联用质谱：") + doc.m_infoMs,
+  };
+  const QString right[] = {
+      QStringLiteral("送样单位：") + doc.m_infoUnit,
+      QStringLiteral("送样人：") + doc.m_infoSubmitter,
+      QStringLiteral("操作员：") + doc.m_infoOperator,
+      QStringLiteral("审核员：") + doc.m_infoReviewer,
+      QStringLiteral("分析时间：") + doc.m_infoTime,
+  };
+  for (int row = 0; row < 6; ++row) {
+    const int y = h - 100 - kRowStep * row;
+    canvas.Text(kLeftX, y, left[row]);
+    if (row < 5) canvas.Text(kRightX, y, right[row]);
+  }
+  canvas.SetLineWidth(1);
+  canvas.Line(70, h - 220, w - 70, h - 220);
+}
+
+void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& text,
+                   FlowColumn column, FlowState& state) {
+  if (state.y < kFlowPageBottom) return;  // the page table is full
+  canvas.Text(column == kRightNextRow ? kRightX : kLeftX, state.y, text);
+  if (column != kLeftSameRow) state.y -= kRowStep;
+  if (state.y >= kFlowPageBottom || state.pages >= kMaxExperimentPages) return;
+  if (!canvas.AddPage()) return;
+  ++state.pages;
+  DrawPageFrame(canvas, texts);
+  canvas.SetFontSize(12);
+  state.y = canvas.Height() - kFlowTopOffset;
+}
+
+void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& doc) {
+  if (doc.m_uaeProgram.empty()) return;
+  canvas.SetFontSize(12);
+  const int h = canvas.Height();
+  canvas.Text(75, h - 240, QStringLiteral("实验流程"));
+  FlowWriter write{canvas, texts, FlowState{h - 260, 1}};
+  int k = 1;
+  for (const std::int32_t code : doc.m_uaeProgram) {
+    if (code >= 0) WriteStep(write, doc, k, code);
+    ++k;
+  }
+}
+
+CurveScale CurveScaleFor(int width, int height, std::span<const std::int32_t> voltage) {
+  CurveScale scale;
+  scale.width = width;
+  scale.height = height;
+  if (voltage.empty()) return scale;
+  const auto [lo, hi] = std::minmax_element(voltage.begin(), voltage.end());
+  scale.vmin = *lo;
+  scale.vmax = *hi;
+  scale.xs = static_cast<double>(width - 200) / static_cast<double>(voltage.size());
+  // A flat curve has no span: the scale is then the cap.
+  const double span = static_cast<double>(scale.vmax) - scale.vmin;
+  scale.vs = span > 0 ? std::min(kPlotHeight / span * 0.5, 1.0) : 1.0;
+  return scale;
+}
+
+bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
+                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+  if (!canvas.AddPage()) return false;
+  DrawHeader(canvas, texts);
+  const CurveScale scale = CurveScaleFor(canvas.Width(), canvas.Height(), voltage);
+  canvas.SetLineWidth(0.5);
+  canvas.Rectangle(100, scale.plotBottom(), scale.width - 200, kPlotHeight);
+  if (!voltage.empty()) {
+    canvas.SetStrokeRgb(1, 0, 0);
+    std::vector<std::pair<int, int>> points;
+    points.reserve(voltage.size());
+    for (std::size_t i = 0; i < voltage.size(); ++i)
+      points.emplace_back(
+          static_cast<int>(static_cast<double>(i) * scale.xs + 100),
+          static_cast<int>((static_cast<double>(voltage[i]) - scale.vmin) * scale.vs +
+                           scale.plotBottom()));
+    canvas.Polyline(points);
+    if (additions.curves) additions.curves(canvas, scale);
+  }
+  DrawVoltageAxis(canvas, scale, !voltage.empty());
+  if (additions.axis) additions.axis(canvas, scale);
+  DrawTimeAxis(canvas, scale, voltage.size());
+  canvas.SetFontSize(12);
+  if (additions.results) additions.results(canvas, scale);
+  DrawFooter(canvas, texts);
+  return true;
+}
+
+bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+  if (!canvas.AddPage()) return false;
+  DrawPageFrame(canvas, texts);
+  DrawBasicInfo(canvas, liveDoc);
+  DrawExperimentFlow(canvas, texts, liveDoc);
+  return DrawCurvePage(canvas, texts, voltage, additions);
+}
+
+bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+  HpdfCanvas canvas;
+  if (!canvas.IsValid()) return false;
+  if (!DrawPdfReport(canvas, texts, liveDoc, voltage, additions)) return false;
+  return WriteFileSafelyByPath(path,
+                               [&](const QString& tempPath) { return canvas.SaveTo(tempPath); });
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The parts every PDF report shares: the page frame, the basic information
+// block and the experiment flow of the experiment pages, and the curve page
+// with its plot box, voltage curve and axes. Each report adds its own curves,
+// axis and block of results through CurvePageAdditions.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "PdfCanvas.h"
+
+class CKIVDoc;
+
+struct ReportTexts {
+  QString title = QStringLiteral("KIV-7000实验报告");
+  QString maker = QStringLiteral("Ostrel电子");
+  QString hotline = QStringLiteral("技术热线：");  // followed by the number
+  QString email = QStringLiteral("企业邮箱：");    // followed by the address
+};
+
+inline constexpr int kMaxExperimentPages = 100;
+inline constexpr int kFlowPageBottom = 62;  // below it the flow goes on a new page
+
+// Where the experiment flow writes next.
+enum FlowColumn { kLeftNextRow = 0, kRightNextRow = 1, kLeftSameRow = 2 };
+struct FlowState {
+  int y = 0;
+  int pages = 1;  // experiment pages made, the first included
+};
+
+void DrawPageFrame(PdfCanvas& canvas, const ReportTexts& texts);
+void DrawBasicInfo(PdfCanvas& canvas, const CKIVDoc& doc);
+// Writes one line of the flow; past the bottom of a page it goes on with a
+// new framed page, and once the page table is full lines are dropped.
+void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& text,
+                   FlowColumn column, FlowState& state);
+// The user-programmed steps of doc with their parameters; nothing when there
+// are none.
+void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& doc);
+
+// The scales of the curve page, for a report's own curves and axis.
+struct CurveScale {
+  int width = 0;   // W
+  int height = 0;  // H
+  double xs = 0;   // points per sample
+  double vs = 0;   // points per µV
+  std::int32_t vmin = 0;
+  std::int32_t vmax = 0;
+  int plotBottom() const { return height - 400; }
+};
+CurveScale CurveScaleFor(int width, int height, std::span<const std::int32_t> voltage);
+
+struct CurvePageAdditions {
+  std::function<void(PdfCanvas&, const CurveScale&)> curves;
+  std::function<void(PdfCanvas&, const CurveScale&)> axis;
+  std::function<void(PdfCanvas&, const CurveScale&)> results;  // at font size 12
+};
+
+// Adds the curve page for the report curve (µV) and draws it.
+bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
+                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
+
+// The whole report: the experiment pages from the live document, then the
+// curve page.
+bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
+
+// Draws the report into a libharu document and saves it at path. False when
+// the document cannot be made or written; then no file is left at path and
+// an existing file there stays as it was.
+bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
