@@ -1,0 +1,76 @@
+#pragma once
+// Draws a report curve into a bitmap of the plot frame's size: the signal in
+// red, the temperature in blue, the Tm marks with their labels; then puts it
+// on screen inside the frame's one-pixel border, with the cursor line.
+//
+// The curve is the union of its segments, each drawn as a line with both
+// ends. Dense curves are drawn per pixel column: the segments inside one
+// column are vertical and chained, so together they cover exactly the rows
+// from the column's lowest to its highest point; one vertical line for that
+// span and the segment into the next column give the same pixels as every
+// sample's segment, with two lines per column. (Qt's own polyline leaves out
+// pixels at some joints depending on the path, so it is not used.)
+//
+// Threads: GUI-free; any thread may render into its own QImage.
+
+#include <QColor>
+#include <QImage>
+#include <QLine>
+#include <QPoint>
+#include <QSize>
+#include <vector>
+
+#include "ReportCurve.h"
+#include "TmMarks.h"
+
+class QPainter;
+
+struct PlotScales {
+  double xs = 0.0;  // pixels per sample
+  double vs = 1.0;  // pixels per µV
+  double vmin = 0.0;
+  double ts = 1.0;  // pixels per ℃
+  double tOffset = 0.0;
+};
+
+PlotScales ComputePlotScales(const ReportCurve& curve, QSize plot);
+QPoint VoltagePoint(const ReportCurve& curve, const PlotScales& s, int h, int i);
+QPoint TemperaturePoint(const ReportCurve& curve, const PlotScales& s, int h, int i);
+
+// Reduces points in non-decreasing x to one span per column and one join
+// from each column's last point to the next column's first.
+class ColumnWalk {
+ public:
+  void Add(QPoint p);
+  const std::vector<QLine>& Finish();
+
+ private:
+  void CloseColumn();
+  std::vector<QLine> m_lines;
+  bool m_open = false;
+  QPoint m_first, m_last;
+  int m_low = 0, m_high = 0;
+};
+
+enum class CurveDrawing { PerColumn, EverySample };
+
+struct PlotStyle {
+  bool temperature = false;
+  const std::vector<TmMark>* marks = nullptr;
+  QColor background = Qt::white;
+  CurveDrawing drawing = CurveDrawing::PerColumn;
+};
+
+struct RenderedPlot {
+  QImage bitmap;
+  double xs = 0.0;  // kept by the page for turning x back into samples
+};
+
+// The memory bitmap; only the background when the curve is empty.
+RenderedPlot RenderReportPlot(const ReportCurve& curve, QSize plot, const PlotStyle& style);
+// A Tm mark's line and label, as a click adds it to the bitmap.
+void DrawTmMark(QPainter& painter, const ReportCurve& curve, double xs, int h, TmMark mark);
+// Copies the bitmap inside the frame's one-pixel border.
+void PresentPlot(QPainter& screen, const QImage& bitmap);
+// The cursor line at x, drawn on screen over the presented bitmap.
+void DrawCursorLine(QPainter& screen, int x, int h);
