@@ -25,8 +25,6 @@ constexpr int kCountRow = 10;
 constexpr int kIntervalRow = 30;
 constexpr QRect kOkButton = DluRect(100, 54, 50, 14);
 
-const QString kRunActive = QStringLiteral("请先停止正在进行的自动化实验！");
-
 void AddLabel(QWidget* parent, const QString& text, QRect at) {
   auto* label = new QLabel(text, parent);
   label->setGeometry(at);
@@ -123,7 +121,7 @@ void CSixWayPulseSetDlg::StoreStep() {
 
 void CSixWayPulseSetDlg::StartLoop() {
   if (AutomaticRunActive(m_context)) {
-    m_context.prompts.Notice(kRunActive);
+    m_context.prompts.Notice(kOtherRunActiveText);
     return;
   }
   StartSixPortPulseLoop(m_context, m_count, m_interval);

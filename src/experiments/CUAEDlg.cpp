@@ -41,8 +41,6 @@ constexpr int kSideWidth = 68;  // room for "调用多个模板"
 constexpr int kSideButtonHeight = 16;
 constexpr int kBoxHeight = 12;
 
-const QString kOtherRunActive = QStringLiteral("请先停止正在进行的自动化实验！");
-
 QRect Dlu(const QRect& r) {
   return DluRect(r.x(), r.y(), r.width(), r.height());
 }
@@ -331,7 +329,7 @@ void CUAEDlg::OnStartStop() {
   } else {
     // The six-port pulse loop shares the runner's counters.
     if (AutomaticRunActive(m_context)) {
-      m_prompts.Notice(kOtherRunActive);
+      m_prompts.Notice(kOtherRunActiveText);
       return;
     }
     CloseStepMakers();

@@ -41,6 +41,8 @@ inline constexpr int kHeatStartBelow = 10;
 
 inline const QString kRunSaveFailedText = QStringLiteral("保存失败，是否重新保存？");
 inline const QString kRunCompletedText = QStringLiteral("自动化实验已完成！");
+// Why a run or the pulse loop does not start while the other one runs.
+inline const QString kOtherRunActiveText = QStringLiteral("请先停止正在进行的自动化实验！");
 
 // Any automatic run (user-programmed run or six-port pulse loop) active.
 bool AutomaticRunActive(const StepContext& context);
