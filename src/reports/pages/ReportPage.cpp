@@ -1,0 +1,155 @@
+#include "ReportPage.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <optional>
+
+#include "CKIVDoc.h"
+#include "DialogUnits.h"
+#include "Prompts.h"
+#include "TimerIds.h"
+
+namespace {
+constexpr int kButtonWidth = 75;  // 50 x 14 dialog units
+constexpr int kButtonHeight = 23;
+// The field grid under the plot frame (which ends at 230 dialog units down).
+constexpr int kGridTop = 392;
+constexpr int kRowPitch = 30;
+constexpr int kColumnLeft[2] = {20, 350};
+constexpr int kCaptionWidth = 150;
+constexpr int kEditWidth = 160;
+constexpr int kRowHeight = 23;
+
+// Jumps to either end are not page scrolling moves.
+std::optional<ScrollAction> ActionOf(int sliderAction) {
+  switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return ScrollAction::LineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return ScrollAction::LineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return ScrollAction::PageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return ScrollAction::PageDown;
+    case QAbstractSlider::SliderMove:
+      return ScrollAction::Drag;
+    default:
+      return std::nullopt;
+  }
+}
+}  // namespace
+
+ReportPage::ReportPage(const ReportContext& context, QSize bodyDlu, QWidget* parent)
+    : QWidget(parent), m_context(context) {
+  m_body = new QWidget(this);
+  m_body->setFixedSize(DluSize(bodyDlu.width(), bodyDlu.height()));
+  m_scrollMaximum = PageScrollMaximum(m_context.screenClientHeight);
+  m_scrollBar = new QScrollBar(Qt::Vertical, this);
+  // The thumb runs over the positions a drag may reach.
+  m_scrollBar->setRange(kScrollMinimum, std::max(kScrollMinimum, m_scrollMaximum - kScrollPage));
+  m_scrollBar->setPageStep(kScrollPage);
+  m_scrollBar->setSingleStep(1);
+  connect(m_scrollBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
+    const auto scroll = ActionOf(action);
+    if (!scroll || !Scroll(*scroll, m_scrollBar->sliderPosition()))
+      m_scrollBar->setSliderPosition(m_scrollPos);
+  });
+  m_refresh = new QTimer(this);
+  connect(m_refresh, &QTimer::timeout, this, [this] { OnTimer(timer_id::kDialogRepaint); });
+}
+
+bool ReportPage::Scroll(ScrollAction action, int dragTo) {
+  const auto to = ScrollPosition(m_scrollPos, action, m_scrollMaximum, dragTo);
+  if (!to) return false;
+  ApplyScroll(*to);
+  return true;
+}
+
+void ReportPage::ApplyScroll(int position) {
+  m_scrollPos = position;
+  m_body->move(0, -position * kScrollPixels);
+  m_scrollBar->setSliderPosition(position);
+}
+
+void ReportPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int barWidth = m_scrollBar->sizeHint().width();
+  m_scrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
+}
+
+void ReportPage::OnTimer(int) {}
+
+bool ReportPage::RefreshTimerActive() const {
+  return m_refresh->isActive();
+}
+
+bool ReportPage::IsReportFilePath(const QString& path) {
+  return path.endsWith(QLatin1Char('t'));
+}
+
+CKIVDoc* ReportPage::ActiveDocument() const {
+  return m_context.activeDocument ? m_context.activeDocument() : nullptr;
+}
+
+void ReportPage::StartRefreshTimer() {
+  m_refresh->start(kReportRefreshMs);
+}
+
+void ReportPage::PlaceOpenSave(QPushButton* open, QPushButton* save) {
+  if (open) open->move(kOpenButtonPos);
+  if (save) save->move(kSaveButtonPos);
+}
+
+QString ReportPage::AskOpenReport() {
+  return UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kReportFileFilter);
+}
+
+QString ReportPage::AskSaveReport(const QString& proposedName, const QString& filter) {
+  return UserPrompts().SaveFileName(LiveDocument().m_dataFolder, proposedName,
+                                    QStringLiteral("rept"), filter);
+}
+
+void ReportPage::NoticeOpenFailed() {
+  UserPrompts().Message(kNoticeTitle, kReportOpenFailed, PromptIcon::Information,
+                        PromptButtons::OkCancel);
+}
+
+void ReportPage::NoticeSaveFailed() {
+  UserPrompts().Message(kNoticeTitle, kReportSaveFailed, PromptIcon::Information,
+                        PromptButtons::OkCancel);
+}
+
+void ReportPage::NoticePdfFailed() {
+  UserPrompts().Notice(kReportSaveFailed);
+}
+
+QPushButton* ReportPage::AddButton(const QString& caption, QRect where) {
+  auto* button = new QPushButton(caption, m_body);
+  if (where.size().isEmpty()) where.setSize({kButtonWidth, kButtonHeight});
+  button->setGeometry(where);
+  return button;
+}
+
+int ReportPage::FieldRowTop(int row) {
+  return kGridTop + row * kRowPitch;
+}
+
+QLabel* ReportPage::AddCaption(const QString& text, QRect where) {
+  auto* label = new QLabel(text, m_body);
+  label->setGeometry(where);
+  return label;
+}
+
+QLineEdit* ReportPage::AddField(const QString& caption, int row, int column, bool editable) {
+  const int left = kColumnLeft[column == 0 ? 0 : 1];
+  const int top = FieldRowTop(row);
+  AddCaption(caption, {left, top, kCaptionWidth, kRowHeight})
+      ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* edit = new QLineEdit(m_body);
+  edit->setGeometry(left + kCaptionWidth, top, kEditWidth, kRowHeight);
+  edit->setReadOnly(!editable);
+  return edit;
+}

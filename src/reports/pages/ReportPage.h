@@ -1,0 +1,90 @@
+#pragma once
+// The frame every report page shares: its controls sit on a body of the
+// page's dialog size, laid out in pixels, and a vertical scroll bar moves the
+// body by 3 pixels a position under the rules of PageScroll.h. It also holds
+// timer 2004 (the page's once-a-second refresh) and the Open and Save
+// dialogs and failure notices the pages have in common.
+//
+// Main thread only.
+
+#include <QPushButton>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include "ReportContext.h"
+
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+
+inline const QString kReportFileFilter = QStringLiteral("报告文件(*.rept)|*.rept||");
+inline const QString kReportOpenFailed = QStringLiteral("打开失败！");
+inline const QString kReportSaveFailed = QStringLiteral("保存失败！");
+inline constexpr int kReportRefreshMs = 1000;
+// Where each page puts its Open and Save buttons, in body pixels.
+inline constexpr QPoint kOpenButtonPos{509, 790};
+inline constexpr QPoint kSaveButtonPos{589, 790};
+
+class ReportPage : public QWidget {
+  Q_OBJECT
+ public:
+  // bodyDlu: the page's dialog size in dialog units.
+  ReportPage(const ReportContext& context, QSize bodyDlu, QWidget* parent);
+
+  QWidget* Body() const { return m_body; }
+  QScrollBar* ScrollBar() const { return m_scrollBar; }
+  int ScrollPos() const { return m_scrollPos; }
+  int ScrollMaximum() const { return m_scrollMaximum; }
+  // One scroll bar action; false when the rules refuse it.
+  bool Scroll(ScrollAction action, int dragTo = 0);
+
+  // Timer 2004 of the page; the real timer calls it every second.
+  virtual void OnTimer(int id);
+  bool RefreshTimerActive() const;
+
+  // Whether a chosen save path is a report file rather than a PDF: the
+  // choice rests on the last character only.
+  static bool IsReportFilePath(const QString& path);
+
+ protected:
+  const ReportContext& Context() const { return m_context; }
+  CKIVDoc* ActiveDocument() const;
+  CKIVDoc& LiveDocument() const { return *m_context.live; }
+  Prompts& UserPrompts() const { return *m_context.prompts; }
+
+  void StartRefreshTimer();
+  void PlaceOpenSave(QPushButton* open, QPushButton* save);
+  // The file dialogs in the live data folder; empty when cancelled.
+  QString AskOpenReport();
+  QString AskSaveReport(const QString& proposedName, const QString& filter);
+  // A report file that cannot be read or created (OK and Cancel).
+  void NoticeOpenFailed();
+  void NoticeSaveFailed();
+  // A PDF that cannot be made or written (OK only).
+  void NoticePdfFailed();
+
+  // A button on the body; an empty size gives the standard button size.
+  QPushButton* AddButton(const QString& caption, QRect where);
+  // A caption and its edit in the field grid below the plot frame: row from
+  // 0, column 0 (left) or 1 (right). Fields the user may not type into are
+  // read-only.
+  QLineEdit* AddField(const QString& caption, int row, int column, bool editable);
+  QLabel* AddCaption(const QString& text, QRect where);
+  // The top of the field grid's row, in body pixels.
+  static int FieldRowTop(int row);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void ApplyScroll(int position);
+
+  ReportContext m_context;
+  QWidget* m_body = nullptr;
+  QScrollBar* m_scrollBar = nullptr;
+  QTimer* m_refresh = nullptr;
+  int m_scrollPos = 0;
+  int m_scrollMaximum = kScrollPage;
+};
