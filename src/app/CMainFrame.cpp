@@ -31,6 +31,8 @@
 #include "CKIVOpenView.h"
 #include "CKIVView.h"
 #include "CPasswordDlg.h"
+#include "CReportDlg.h"
+#include "CSelectDlg.h"
 #include "CSetDlg.h"
 #include "CShowDlg.h"
 #include "CSixWayPulseSetDlg.h"
@@ -47,6 +49,7 @@
 #include "Link.h"
 #include "LinkControl.h"
 #include "Prompts.h"
+#include "ReportSettings.h"
 #include "SeriesFiles.h"
 #include "StopAll.h"
 #include "TextExports.h"
@@ -564,6 +567,7 @@ std::map<int, std::function<void()>> CMainFrame::CommandWork() {
       {cmd::kSettings, [this] { OpenSettings(); }},
       {cmd::kUserProgram, [this] { OpenUserProgram(); }},
       {cmd::kExpInfo, [this] { OpenExperimentInfo(); }},
+      {cmd::kReport, [this] { OnReport(); }},
       {cmd::kVoltage, processing(cmd::kVoltage)},
       {cmd::kConcPercent, processing(cmd::kConcPercent)},
       {cmd::kConcPpm, processing(cmd::kConcPpm)},
@@ -798,6 +802,47 @@ void CMainFrame::OpenExperimentInfo() {
       this, page == kLivePage ? CExperimentInfoDlg::kLivePage : CExperimentInfoDlg::kOpenedPage,
       page == kLivePage ? static_cast<CKIVDoc&>(m_docs.live) : m_docs.open, m_docs.live,
       m_services.prompts, m_services.clock);
+}
+
+// With a peak being cut, the cut range goes to the selection dialog (on the
+// opened page only while it shows the signal); otherwise the reports open
+// on what was cut before.
+void CMainFrame::OnReport() {
+  const int page = ActivePageIndex();
+  if (page != kLivePage && page != kOpenPage) return;
+  CKIVDoc& doc = page == kLivePage ? m_docs.live : m_docs.open;
+  if (doc.m_peakMode == 0) {
+    OpenReportContainer();
+    return;
+  }
+  if (!ValidateRange(doc)) return;
+  if (page == kOpenPage && doc.m_concUnit != kUnitVoltage) {
+    OpenReportContainer();
+    return;
+  }
+  auto* select = new CSelectDlg(
+      MakeReportContext(), doc, [this] { OpenReportContainer(); }, [this] { RedrawActive(); },
+      this);
+  ShowCascaded(select, this);
+}
+
+CReportDlg* CMainFrame::ReportDialog() const {
+  return m_reportDlg;
+}
+
+void CMainFrame::OpenReportContainer() {
+  m_reportDlg = new CReportDlg(MakeReportContext(), CReportDlg::kSorptionTab, this);
+  ShowCascaded(m_reportDlg, this);
+}
+
+ReportContext CMainFrame::MakeReportContext() {
+  ReportContext context;
+  context.activeDocument = [this] { return ActiveDocument(); };
+  context.live = &m_docs.live;
+  context.prompts = &m_services.prompts;
+  context.texts = ReportTextsFrom(m_services.settings);
+  context.screenClientHeight = screen()->availableGeometry().height();
+  return context;
 }
 
 void CMainFrame::OpenSettings() {

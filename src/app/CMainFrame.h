@@ -20,6 +20,7 @@
 #include "FurnacePositioner.h"
 #include "HeatingMonitor.h"
 #include "LiveReadings.h"
+#include "ReportContext.h"
 #include "RunCounters.h"
 #include "SampledReadings.h"
 #include "StatusRefresh.h"
@@ -27,6 +28,7 @@
 
 class CChildFrame;
 class CUAEDlg;
+class CReportDlg;
 class CChildFrame1;
 class CKIVOpenView;
 class CKIVView;
@@ -138,6 +140,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   CKIVDoc* ActiveDocument() const;
   CKIVView* ActiveChart() const;
   CKIVView* LiveChart() const;
+  // The report container opened last, while it is open.
+  CReportDlg* ReportDialog() const;
   int CurrentLook() const { return m_look; }
   const SampledReadings& Sampled() const { return m_sampled; }
 
@@ -187,6 +191,9 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenSettings();
   void OpenUserProgram();
   void OpenExperimentInfo();
+  void OnReport();
+  void OpenReportContainer();
+  ReportContext MakeReportContext();
   void OpenGasPath();
   template <class Dialog, class... Args>
   Dialog* OpenModeless(QWidget* owner, Args&&... args);
@@ -209,6 +216,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   CChildFrame* m_openPage = nullptr;
   QPointer<CChildFrame> m_shownPage;
   QPointer<CUAEDlg> m_editor;
+  QPointer<CReportDlg> m_reportDlg;
   CKIVOpenView* m_openView = nullptr;
   int m_look = 0;
   bool m_linksClosed = false;

@@ -4,10 +4,6 @@
 inline constexpr const char* kModelFamily = "KIV-7000";
 inline constexpr const char* kAboutVersionLine = "KIV-7000(V2)，3.1.3.0 版";
 inline constexpr const char* kAboutSecondLine = "化学吸附仪控制、采集与数据处理程序";
-inline constexpr const char* kReportTitle = "KIV-7000实验报告";
-inline constexpr const char* kMakerLine = "Ostrel电子";
-inline constexpr const char* kHotlineLine = "服务热线：400-000-7000";
-inline constexpr const char* kSupportMailLine = "技术支持：support@ostrel.example";
 inline constexpr const char* kApplicationId = "KIV.AppID.NoVersion";
 // The profile (settings) key under which the program keeps its choices.
 inline constexpr const char* kProfileKey = "应用程序向导生成的本地应用程序";

@@ -69,3 +69,8 @@ double LeadingNumber(const QString& text) {
 QString WeightText(float weight) {
   return QString::asprintf("%f", static_cast<double>(weight));
 }
+
+bool WeightTextDiffers(const QString& shown, float weight) {
+  return static_cast<float>(LeadingNumber(shown)) !=
+         static_cast<float>(LeadingNumber(WeightText(weight)));
+}

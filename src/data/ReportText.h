@@ -17,3 +17,7 @@ std::int32_t LeadingInteger(const QString& text);
 double LeadingNumber(const QString& text);
 // The weight as a weight field shows it ("%f": six decimals).
 QString WeightText(float weight);
+// Whether a weight field shows a weight other than this one. Compared as the
+// field would show it: six decimals cannot hold every float, and a weight
+// with more digits must not count as changed every time it is looked at.
+bool WeightTextDiffers(const QString& shown, float weight);

@@ -19,6 +19,9 @@ constexpr int kFixedBufferSize = 1 + 309 + 1 + kMaxDecimals;
 // needs, whatever its length.
 constexpr qsizetype kChunkUnits = 32 * 1024;
 
+constexpr int kWeightDecimals = 6;  // "%f"
+constexpr int kRuleLength = 40;     // the asterisks under the header
+
 const QString kTimeGap = QStringLiteral("\t\t");
 const QString kTemperatureGap = QStringLiteral("\t        ");  // a tab and 8 blanks
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -64,6 +67,29 @@ class Utf16Lines {
   QString m_text;
   bool m_ok = true;
 };
+
+// The header of the measurement text: each line a label and its value.
+void AppendMeasurementHeader(Utf16Lines& out, const CKIVDoc& doc) {
+  const auto line = [&out](const QString& label, const QString& value) {
+    out.Append(label);
+    out.Append(value);
+    out.EndLine();
+  };
+  line(QStringLiteral("设备型号："), doc.m_infoModel);
+  line(QStringLiteral("实验类型："), doc.m_infoTypeText);
+  line(QStringLiteral("样品名称："), doc.m_infoSample);
+  line(QStringLiteral("样品重量[g]："), FormatFixed(doc.m_sampleWeight, kWeightDecimals));
+  line(QStringLiteral("运行方式："), doc.m_infoRunMode);
+  line(QStringLiteral("联用质谱："), doc.m_infoMs);
+  line(QStringLiteral("送样单位："), doc.m_infoUnit);
+  line(QStringLiteral("送样人："), doc.m_infoSubmitter);
+  line(QStringLiteral("操作员："), doc.m_infoOperator);
+  line(QStringLiteral("审核员："), doc.m_infoReviewer);
+  line(QStringLiteral("分析时间："), doc.m_infoTime);
+  line(QString(kRuleLength, QLatin1Char('*')), {});
+  out.Append(QStringLiteral("时间(s)\t\t电压(uv)\t\t温度(℃)"));
+  out.EndLine();
+}
 
 QString ConcentrationHeader(const CKIVDoc& doc) {
   const QString time = QStringLiteral("时间(s)") + kTimeGap;
@@ -115,6 +141,30 @@ bool WriteTwoTemperatureText(const CKIVDoc& doc, QIODevice& device) {
 bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path) {
   return WriteFileSafely(
       path, [&doc](QIODevice& device) { return WriteTwoTemperatureText(doc, device); });
+}
+
+bool WriteMeasurementText(const CKIVDoc& doc, QIODevice& device) {
+  Utf16Lines out(device);
+  AppendMeasurementHeader(out, doc);
+  // 64-bit steps: a huge interval must end the loop, not wrap it around.
+  const std::int64_t step = std::int64_t{std::max(doc.m_pointInterval, 0)} + 1;
+  const std::int64_t last = std::min(doc.m_cutEnd, doc.SampleCount() - 1);
+  for (std::int64_t i = std::max(doc.m_cutStart, 0); i <= last; i += step) {
+    // "%.1f\t\t%d\t        %.1f\r\n": time, signal, temperature.
+    const auto at = static_cast<std::size_t>(i);
+    out.AppendFixed(static_cast<double>(i) * kSampleSeconds, 1);
+    out.Append(kTimeGap);
+    out.Append(QString::number(doc.m_voltage[at]));
+    out.Append(kTemperatureGap);
+    out.AppendFixed(doc.m_temperature[at], 1);
+    out.EndLine();
+  }
+  return out.Finish();
+}
+
+bool WriteMeasurementText(const CKIVDoc& doc, const QString& path) {
+  return WriteFileSafely(path,
+                         [&doc](QIODevice& device) { return WriteMeasurementText(doc, device); });
 }
 
 bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, QIODevice& device) {

@@ -19,6 +19,16 @@ inline constexpr double kSampleSeconds = 0.2;
 // lies (to 25.2), as the C library does. Decimals are held to 0..40.
 QString FormatFixed(double value, int decimals);
 
+// The measurement text of a document's selected range: the experiment
+// information as a header, then time, signal and temperature of samples
+// m_cutStart, m_cutStart + m_pointInterval + 1, ... up to m_cutEnd. The
+// range is held to the recorded samples (a start below 0 reads from 0, an
+// end beyond the last sample stops there) and an interval below 0 counts as
+// 0, so the rows always move forward. False when the file cannot be created
+// or written.
+bool WriteMeasurementText(const CKIVDoc& doc, const QString& path);
+bool WriteMeasurementText(const CKIVDoc& doc, QIODevice& device);
+
 // The two-temperature text of the live document: time, bed temperature and
 // a second temperature column. The series hold only one temperature, so the
 // second column repeats it; the layout stays that of the two-sensor export

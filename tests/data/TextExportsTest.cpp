@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 
 #include "CKIVDoc.h"
 #include "QStringPrinter.h"
@@ -58,6 +60,119 @@ TEST(TextExportsTest, TwoTemperatureTextWritesOnlyWholeSamples) {
                                                   u"0.0\t\t20.0\t        20.0\r\n"));
 
   EXPECT_FALSE(WriteTwoTemperatureText(doc, dir.filePath("none/t.txt")));
+}
+
+// A tiny run with every header field set: samples 1..8 of ten, time i × 0.2.
+void FillMeasuredDoc(CKIVDoc& doc) {
+  doc.m_infoModel = QStringLiteral("M");
+  doc.m_infoTypeText = QStringLiteral("TPR");
+  doc.m_infoSample = QStringLiteral("Pt");
+  doc.m_sampleWeight = 0.1f;
+  doc.m_infoRunMode = QStringLiteral("R");
+  doc.m_infoMs = QStringLiteral("无");
+  doc.m_infoUnit = QStringLiteral("U");
+  doc.m_infoSubmitter = QStringLiteral("S");
+  doc.m_infoOperator = QStringLiteral("O");
+  doc.m_infoReviewer = QStringLiteral("V");
+  doc.m_infoTime = QStringLiteral("2024-01-02 03:04:05");
+  doc.m_voltage = {0, -5, 10, 20, 30, 40, 50, 60, 70, 80};
+  doc.m_temperature = {20.0f, 21.0f, 22.25f, 23.0f, 24.0f, 25.0f, 26.0f, 27.0f, 28.0f, 29.0f};
+  doc.m_cutStart = 1;
+  doc.m_cutEnd = 8;
+}
+
+const char16_t* const kMeasurementHeader =
+    u"设备型号：M\r\n"
+    u"实验类型：TPR\r\n"
+    u"样品名称：Pt\r\n"
+    u"样品重量[g]：0.100000\r\n"
+    u"运行方式：R\r\n"
+    u"联用质谱：无\r\n"
+    u"送样单位：U\r\n"
+    u"送样人：S\r\n"
+    u"操作员：O\r\n"
+    u"审核员：V\r\n"
+    u"分析时间：2024-01-02 03:04:05\r\n"
+    u"****************************************\r\n"
+    u"时间(s)\t\t电压(uv)\t\t温度(℃)\r\n";
+
+QByteArray MeasurementBytes(const char16_t* rows) {
+  return QByteArray::fromHex("FFFE") + Utf16Le(kMeasurementHeader) + Utf16Le(rows);
+}
+
+TEST(TextExportsTest, MeasurementTextWritesTheRangeAtTheInterval) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  CKIVDoc doc;
+  FillMeasuredDoc(doc);
+  struct Case {
+    std::int32_t interval;
+    const char16_t* rows;
+  };
+  // Interval 0: samples 1..8, every one.
+  const char16_t* const every =
+      u"0.2\t\t-5\t        21.0\r\n"
+      u"0.4\t\t10\t        22.2\r\n"
+      u"0.6\t\t20\t        23.0\r\n"
+      u"0.8\t\t30\t        24.0\r\n"
+      u"1.0\t\t40\t        25.0\r\n"
+      u"1.2\t\t50\t        26.0\r\n"
+      u"1.4\t\t60\t        27.0\r\n"
+      u"1.6\t\t70\t        28.0\r\n";
+  const Case cases[] = {
+      {0, every},
+      // Samples 1 and 6; 11 would lie beyond the end.
+      {4,
+       u"0.2\t\t-5\t        21.0\r\n"
+       u"1.2\t\t50\t        26.0\r\n"},
+      // Below 0 counts as 0: every sample once, and the loop ends.
+      {-1, every},
+      {-7, every},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval);
+    doc.m_pointInterval = c.interval;
+    const QString path = dir.filePath("m.txt");
+    ASSERT_TRUE(WriteMeasurementText(doc, path));
+    EXPECT_EQ(FileBytes(path), MeasurementBytes(c.rows));
+  }
+  // The rule is 40 asterisks: 80 bytes of 2A 00 before its CR LF.
+  const QByteArray bytes = FileBytes(dir.filePath("m.txt"));
+  const QByteArray rule =
+      QByteArray::fromHex("2A00").repeated(40) + QByteArray::fromHex("0D000A00");
+  EXPECT_TRUE(bytes.contains(rule));
+  EXPECT_FALSE(bytes.contains(QByteArray::fromHex("2A00").repeated(41)));
+}
+
+// The range is held to the recorded samples: nothing outside the series is
+// read, whatever the cut says.
+TEST(TextExportsTest, MeasurementTextStaysInsideTheSeries) {
+  CKIVDoc doc;
+  FillMeasuredDoc(doc);
+  struct Case {
+    std::int32_t start, end, interval;
+    const char16_t* rows;
+  };
+  const Case cases[] = {
+      {8, 50, 0, u"1.6\t\t70\t        28.0\r\n1.8\t\t80\t        29.0\r\n"},
+      {-3, 1, 0, u"0.0\t\t0\t        20.0\r\n0.2\t\t-5\t        21.0\r\n"},
+      {9, 9, INT32_MAX, u"1.8\t\t80\t        29.0\r\n"},
+      {6, 2, 0, u""},  // reversed: no rows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << ".." << c.end);
+    doc.m_cutStart = c.start;
+    doc.m_cutEnd = c.end;
+    doc.m_pointInterval = c.interval;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteMeasurementText(doc, buffer));
+    EXPECT_EQ(buffer.data(), MeasurementBytes(c.rows));
+  }
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_FALSE(WriteMeasurementText(doc, dir.filePath("none/m.txt")));
 }
 
 // Takes what an export writes, remembering the largest single write; refuses

@@ -98,9 +98,14 @@ void ReportPage::StartRefreshTimer() {
   m_refresh->start(kReportRefreshMs);
 }
 
+// The buttons may sit below a short page's dialog size; the body grows to
+// hold them, or they would be cut off and out of reach.
 void ReportPage::PlaceOpenSave(QPushButton* open, QPushButton* save) {
-  if (open) open->move(kOpenButtonPos);
-  if (save) save->move(kSaveButtonPos);
+  for (QPushButton* button : {open, save}) {
+    if (!button) continue;
+    button->move(button == open ? kOpenButtonPos : kSaveButtonPos);
+    m_body->setFixedHeight(std::max(m_body->height(), button->geometry().bottom() + 1));
+  }
 }
 
 QString ReportPage::AskOpenReport() {
@@ -110,6 +115,17 @@ QString ReportPage::AskOpenReport() {
 QString ReportPage::AskSaveReport(const QString& proposedName, const QString& filter) {
   return UserPrompts().SaveFileName(LiveDocument().m_dataFolder, proposedName,
                                     QStringLiteral("rept"), filter);
+}
+
+void ReportPage::SaveReportOrPdf(const QString& proposedName, const QString& filter,
+                                 const PathWriter& writeReport, const PathWriter& writePdf) {
+  const QString path = AskSaveReport(proposedName, filter);
+  if (path.isEmpty()) return;
+  if (IsReportFilePath(path)) {
+    if (!writeReport(path)) NoticeSaveFailed();
+  } else if (!writePdf(path)) {
+    NoticePdfFailed();
+  }
 }
 
 void ReportPage::NoticeOpenFailed() {
@@ -143,11 +159,13 @@ QLabel* ReportPage::AddCaption(const QString& text, QRect where) {
   return label;
 }
 
-QLineEdit* ReportPage::AddField(const QString& caption, int row, int column, bool editable) {
+QLineEdit* ReportPage::AddField(const QString& caption, int row, int column, bool editable,
+                                QLabel** captionLabel) {
   const int left = kColumnLeft[column == 0 ? 0 : 1];
   const int top = FieldRowTop(row);
-  AddCaption(caption, {left, top, kCaptionWidth, kRowHeight})
-      ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QLabel* label = AddCaption(caption, {left, top, kCaptionWidth, kRowHeight});
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (captionLabel) *captionLabel = label;
   auto* edit = new QLineEdit(m_body);
   edit->setGeometry(left + kCaptionWidth, top, kEditWidth, kRowHeight);
   edit->setReadOnly(!editable);

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "ReportContext.h"
 
@@ -59,6 +60,11 @@ class ReportPage : public QWidget {
   // The file dialogs in the live data folder; empty when cancelled.
   QString AskOpenReport();
   QString AskSaveReport(const QString& proposedName, const QString& filter);
+  // Asks for a name and writes what it chose: a name ending in t gets the
+  // report file, any other the PDF; each failure has its notice.
+  using PathWriter = std::function<bool(const QString& path)>;
+  void SaveReportOrPdf(const QString& proposedName, const QString& filter,
+                       const PathWriter& writeReport, const PathWriter& writePdf);
   // A report file that cannot be read or created (OK and Cancel).
   void NoticeOpenFailed();
   void NoticeSaveFailed();
@@ -69,8 +75,9 @@ class ReportPage : public QWidget {
   QPushButton* AddButton(const QString& caption, QRect where);
   // A caption and its edit in the field grid below the plot frame: row from
   // 0, column 0 (left) or 1 (right). Fields the user may not type into are
-  // read-only.
-  QLineEdit* AddField(const QString& caption, int row, int column, bool editable);
+  // read-only. captionLabel, when given, receives the caption's label.
+  QLineEdit* AddField(const QString& caption, int row, int column, bool editable,
+                      QLabel** captionLabel = nullptr);
   QLabel* AddCaption(const QString& text, QRect where);
   // The top of the field grid's row, in body pixels.
   static int FieldRowTop(int row);

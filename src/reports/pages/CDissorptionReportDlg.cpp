@@ -1,0 +1,186 @@
+#include "CDissorptionReportDlg.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "CKIVDoc.h"
+#include "DesorptionReport.h"
+#include "DesorptionReportPdf.h"
+#include "DialogUnits.h"
+#include "ReportPlotFrame.h"
+#include "ReportText.h"
+#include "TimerIds.h"
+
+namespace {
+constexpr QSize kBodyDlu{455, 436};
+constexpr QSize kPlotDlu{430, 223};
+constexpr int kPlotLeftDlu = 7;
+constexpr int kPlotTopDlu = 7;
+const QString kProposedName = QStringLiteral("dReport1");
+const QString kSaveFilter = QStringLiteral("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||");
+
+// Sets the text only when it differs and without running the change
+// handler, so an edit being typed in keeps its cursor.
+void ShowText(QLineEdit* edit, const QString& text) {
+  if (edit->text() == text) return;
+  const QSignalBlocker blocker(edit);
+  edit->setText(text);
+}
+
+QString FloatText(float value) {
+  return QString::number(static_cast<double>(value), 'g', 6);
+}
+}  // namespace
+
+CDissorptionReportDlg::CDissorptionReportDlg(const ReportContext& context, QWidget* parent)
+    : ReportPage(context, kBodyDlu, parent) {
+  CreateControls();
+  Initialise();
+}
+
+void CDissorptionReportDlg::CreateControls() {
+  m_plot = new ReportPlotFrame(m_curve, kPlotDlu, Body());
+  m_plot->move(DluX(kPlotLeftDlu), DluY(kPlotTopDlu));
+  m_plot->SetCursorLine(true);
+
+  // Left: what was measured and the calibration; right: the results.
+  m_sampleNameEdit = AddField(QStringLiteral("样品名称："), 0, 0, true);
+  m_operatorEdit = AddField(QStringLiteral("检测员："), 1, 0, true);
+  m_temperatureEdit = AddField(QStringLiteral("脱附温度[℃]："), 2, 0, true);
+  m_stdPeakAreaEdit = AddField(QStringLiteral("脉冲峰面积："), 3, 0, false);
+  m_stdPeakVolumeEdit = AddField(QStringLiteral("脉冲峰体积[ml]："), 4, 0, false);
+  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
+  m_amountMmolEdit = AddField(QStringLiteral("脱附量[mmol/g]："), 1, 1, false);
+  m_amountMlEdit = AddField(QStringLiteral("脱附量[ml/g]："), 2, 1, false);
+  m_peakAreaEdit = AddField(QStringLiteral("脱附峰面积："), 3, 1, false);
+  m_desorbedVolumeEdit = AddField(QStringLiteral("脱附总量[ml]："), 4, 1, false);
+  m_weightEdit->setText(m_weight);
+  connect(m_weightEdit, &QLineEdit::textChanged, this, &CDissorptionReportDlg::OnWeightChanged);
+
+  m_save = AddButton(QStringLiteral("保存"), {});
+  m_open = AddButton(QStringLiteral("打开"), {});
+  connect(m_save, &QPushButton::clicked, this, &CDissorptionReportDlg::OnSave);
+  connect(m_open, &QPushButton::clicked, this, &CDissorptionReportDlg::OnOpen);
+}
+
+void CDissorptionReportDlg::Initialise() {
+  CKIVDoc* doc = ActiveDocument();
+  if (doc) {
+    m_weight = WeightText(doc->m_sampleWeight);
+    m_stdPeakArea = doc->m_stdPeakArea;
+    m_stdPeakVolume = doc->m_stdPeakVolume;
+    m_peakArea = doc->m_peakArea;
+    Compute();
+  }
+  UpdateData(false);
+  StartRefreshTimer();
+  if (doc && HasSelectedRange(*doc)) {
+    m_curve = CopyReportCurve(*doc);
+    m_curve.temperature.clear();
+  } else {
+    m_save->setEnabled(false);
+  }
+  PlaceOpenSave(m_open, m_save);
+  m_plot->Redraw();
+}
+
+void CDissorptionReportDlg::UpdateData(bool save) {
+  if (save) {
+    m_sampleName = m_sampleNameEdit->text();
+    m_operatorName = m_operatorEdit->text();
+    m_temperature = LeadingInteger(m_temperatureEdit->text());
+    m_weight = m_weightEdit->text();
+    return;
+  }
+  ShowText(m_sampleNameEdit, m_sampleName);
+  ShowText(m_operatorEdit, m_operatorName);
+  ShowText(m_temperatureEdit, QString::number(m_temperature));
+  ShowText(m_weightEdit, m_weight);
+  ShowText(m_amountMmolEdit, FloatText(m_amountMmol));
+  ShowText(m_amountMlEdit, FloatText(m_amountMl));
+  ShowText(m_stdPeakAreaEdit, QString::number(m_stdPeakArea));
+  ShowText(m_stdPeakVolumeEdit, FloatText(m_stdPeakVolume));
+  ShowText(m_peakAreaEdit, QString::number(m_peakArea));
+  ShowText(m_desorbedVolumeEdit, FloatText(m_desorbedVolume));
+}
+
+void CDissorptionReportDlg::Compute() {
+  const DesorptionResults results =
+      ComputeDesorptionResults({m_stdPeakArea, m_stdPeakVolume, m_peakArea, m_weight});
+  if (results.desorbedVolume) m_desorbedVolume = *results.desorbedVolume;
+  if (results.amountMl) m_amountMl = *results.amountMl;
+  if (results.amountMmol) m_amountMmol = *results.amountMmol;
+}
+
+DesorptionReportFile CDissorptionReportDlg::ReportFile() const {
+  return {.voltages = m_curve.voltage,
+          .sampleName = m_sampleName,
+          .operatorName = m_operatorName,
+          .temperature = m_temperature,
+          .weight = m_weight,
+          .amountMl = m_amountMl,
+          .amountMmol = m_amountMmol,
+          .stdPeakArea = m_stdPeakArea,
+          .stdPeakVolume = m_stdPeakVolume,
+          .peakArea = m_peakArea,
+          .desorbedVolume = m_desorbedVolume};
+}
+
+void CDissorptionReportDlg::ApplyReportFile(const DesorptionReportFile& file) {
+  m_curve.voltage = file.voltages;
+  m_curve.temperature.clear();
+  m_sampleName = file.sampleName;
+  m_operatorName = file.operatorName;
+  m_temperature = file.temperature;
+  m_weight = file.weight;
+  m_amountMl = file.amountMl;
+  m_amountMmol = file.amountMmol;
+  m_stdPeakArea = file.stdPeakArea;
+  m_stdPeakVolume = file.stdPeakVolume;
+  m_peakArea = file.peakArea;
+  m_desorbedVolume = file.desorbedVolume;
+}
+
+void CDissorptionReportDlg::OnTimer(int id) {
+  if (id != timer_id::kDialogRepaint) return;
+  const CKIVDoc* doc = ActiveDocument();
+  if (!doc || !WeightTextDiffers(m_weightEdit->text(), doc->m_sampleWeight)) return;
+  UpdateData(true);
+  m_weight = WeightText(doc->m_sampleWeight);
+  Compute();
+  UpdateData(false);
+}
+
+void CDissorptionReportDlg::OnWeightChanged() {
+  UpdateData(true);
+  Compute();
+  UpdateData(false);
+}
+
+void CDissorptionReportDlg::OnOpen() {
+  const QString path = AskOpenReport();
+  if (path.isEmpty()) return;
+  // Fields a short file does not reach keep what the page shows.
+  UpdateData(true);
+  DesorptionReportFile file = ReportFile();
+  if (!LoadDesorptionReport(path, file)) {
+    NoticeOpenFailed();
+    return;
+  }
+  ApplyReportFile(file);
+  UpdateData(false);
+  m_plot->Redraw();
+  m_save->setEnabled(true);
+}
+
+void CDissorptionReportDlg::OnSave() {
+  UpdateData(true);
+  const DesorptionReportFile report = ReportFile();
+  SaveReportOrPdf(
+      kProposedName, kSaveFilter,
+      [&](const QString& path) { return SaveDesorptionReport(path, report); },
+      [&](const QString& path) {
+        return WriteDesorptionReportPdf(path, Context().texts, LiveDocument(), report);
+      });
+}

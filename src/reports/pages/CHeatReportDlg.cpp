@@ -1,0 +1,185 @@
+#include "CHeatReportDlg.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <cmath>
+#include <limits>
+
+#include "CKIVDoc.h"
+#include "DialogUnits.h"
+#include "HeatReport.h"
+#include "HeatReportPdf.h"
+#include "ReportPlotFrame.h"
+#include "ReportText.h"
+#include "TimerIds.h"
+
+namespace {
+constexpr QSize kPageDlu{455, 516};
+constexpr QSize kPlotDlu{430, 223};
+constexpr int kPlotAtDlu = 7;
+const QString kInitialAmountLabel = QStringLiteral("脱附量[mmol/g]：");
+// The Tm group under the field grid, with its buttons beside the list box.
+constexpr QRect kTmGroup{20, 460, 420, 300};
+constexpr QRect kTmListInGroup{10, 24, 400, 266};
+constexpr QRect kDeleteButton{460, 484, 0, 0};
+constexpr QRect kClearButton{460, 519, 0, 0};
+
+void ShowText(QLineEdit* edit, const QString& text) {
+  if (edit->text() == text) return;
+  const QSignalBlocker blocker(edit);
+  edit->setText(text);
+}
+
+// A typed number too large for a float reads as infinite, as it would in
+// the C library, rather than overflowing the conversion.
+float ToFloat(double value) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (value > kMax) return std::numeric_limits<float>::infinity();
+  if (value < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+// The caption AddField put before an edit.
+}  // namespace
+
+CHeatReportDlg::CHeatReportDlg(const ReportContext& context, QWidget* parent)
+    : ReportPage(context, kPageDlu, parent) {
+  CreateControls();
+  CKIVDoc* doc = ActiveDocument();
+  if (doc) m_curve = CopyReportCurve(*doc);
+  m_save->setEnabled(doc && HasSelectedRange(*doc));
+  PlaceOpenSave(m_open, m_save);
+  if (doc) {
+    m_amountLabel->setText(AmountLabel(doc->m_expType));
+    m_stdPeakArea = doc->m_stdPeakArea;
+    m_peakArea = doc->m_peakArea;
+    m_amount = doc->m_resultAmount;
+  }
+  StartRefreshTimer();
+  UpdateData(false);
+  Redraw();
+}
+
+void CHeatReportDlg::CreateControls() {
+  QWidget* body = Body();
+  m_plot = new ReportPlotFrame(m_curve, kPlotDlu, body);
+  m_plot->move(DluX(kPlotAtDlu), DluY(kPlotAtDlu));
+  m_plot->SetStyle({.temperature = true, .marks = &m_marks.Marks()});
+  m_plot->SetCursorLine(true);
+  connect(m_plot, &ReportPlotFrame::Clicked, this, &CHeatReportDlg::OnPlotClicked);
+
+  m_stdPeakAreaEdit = AddField(QStringLiteral("标峰面积："), 0, 0, true);
+  m_peakAreaEdit = AddField(QStringLiteral("峰面积："), 0, 1, true);
+  m_amountEdit = AddField(kInitialAmountLabel, 1, 0, true, &m_amountLabel);
+
+  auto* group = new QGroupBox(QStringLiteral("Tm值列表"), body);
+  group->setGeometry(kTmGroup);
+  m_tmList = new QListWidget(group);
+  m_tmList->setGeometry(kTmListInGroup);
+  m_delete = AddButton(QStringLiteral("删除"), kDeleteButton);
+  m_clear = AddButton(QStringLiteral("清空"), kClearButton);
+  connect(m_delete, &QPushButton::clicked, this, &CHeatReportDlg::OnDelete);
+  connect(m_clear, &QPushButton::clicked, this, &CHeatReportDlg::OnClear);
+
+  m_open = AddButton(QStringLiteral("打开"), {});
+  m_save = AddButton(QStringLiteral("保存"), {});
+  connect(m_open, &QPushButton::clicked, this, &CHeatReportDlg::OnOpen);
+  connect(m_save, &QPushButton::clicked, this, &CHeatReportDlg::OnSave);
+}
+
+void CHeatReportDlg::UpdateData(bool save) {
+  if (save) {
+    m_stdPeakArea = LeadingInteger(m_stdPeakAreaEdit->text());
+    m_peakArea = LeadingInteger(m_peakAreaEdit->text());
+    m_amount = ToFloat(LeadingNumber(m_amountEdit->text()));
+    return;
+  }
+  ShowText(m_stdPeakAreaEdit, QString::number(m_stdPeakArea));
+  ShowText(m_peakAreaEdit, QString::number(m_peakArea));
+  ShowText(m_amountEdit, QString::number(m_amount, 'g', 6));
+}
+
+// The amount is computed on the pulse chemisorption page; its latest value
+// replaces whatever the page shows.
+void CHeatReportDlg::OnTimer(int id) {
+  if (id != timer_id::kDialogRepaint) return;
+  if (const CKIVDoc* doc = ActiveDocument()) m_amount = doc->m_resultAmount;
+  UpdateData(false);
+}
+
+HeatReportFile CHeatReportDlg::ToReportFile() const {
+  HeatReportFile file;
+  file.voltages = m_curve.voltage;
+  file.temperatures = m_curve.temperature;
+  file.stdPeakArea = m_stdPeakArea;
+  file.peakArea = m_peakArea;
+  file.amount = m_amount;
+  for (const TmMark& mark : m_marks.Marks()) file.marks.push_back({mark.x, mark.y});
+  return file;
+}
+
+void CHeatReportDlg::TakeReportFile(HeatReportFile file) {
+  m_curve.voltage = std::move(file.voltages);
+  m_curve.temperature = std::move(file.temperatures);
+  m_stdPeakArea = file.stdPeakArea;
+  m_peakArea = file.peakArea;
+  m_amount = file.amount;
+  m_marks.Clear();
+  for (const ReportMark& mark : file.marks) m_marks.Add({mark.x, mark.y});
+}
+
+void CHeatReportDlg::Redraw() {
+  m_plot->Redraw();
+  m_xScale = m_plot->XScale();
+  m_tmList->clear();
+  m_tmList->addItems(m_marks.ListTexts(m_curve, m_xScale));
+}
+
+void CHeatReportDlg::OnPlotClicked(QPoint at) {
+  if (!m_marks.AddByClick(at, m_plot->size(), m_curve)) return;
+  m_plot->Redraw();
+  m_xScale = m_plot->XScale();
+  m_tmList->addItem(TmListText(TmFromX(m_curve, at.x(), m_xScale)));
+}
+
+void CHeatReportDlg::OnDelete() {
+  const QList<QListWidgetItem*> selected = m_tmList->selectedItems();
+  if (selected.isEmpty()) return;
+  if (m_marks.Delete(m_tmList->row(selected.first()))) Redraw();
+}
+
+void CHeatReportDlg::OnClear() {
+  m_marks.Clear();
+  Redraw();
+}
+
+// A file may hold fewer fields than a whole report: the values it lacks
+// keep what the page had.
+void CHeatReportDlg::OnOpen() {
+  const QString path = AskOpenReport();
+  if (path.isEmpty()) return;
+  HeatReportFile file = ToReportFile();
+  if (!LoadHeatReport(path, file)) {
+    NoticeOpenFailed();
+    return;
+  }
+  TakeReportFile(std::move(file));
+  UpdateData(false);
+  Redraw();
+  m_save->setEnabled(true);
+}
+
+void CHeatReportDlg::OnSave() {
+  UpdateData(true);
+  const HeatReportFile file = ToReportFile();
+  SaveReportOrPdf(
+      kHeatReportName, kHeatSaveFilter,
+      [&](const QString& path) { return SaveHeatReport(path, file); },
+      [&](const QString& path) {
+        return WriteHeatReportPdf(path, Context().texts, LiveDocument(), file,
+                                  m_amountLabel->text(), m_xScale);
+      });
+}

@@ -1,0 +1,56 @@
+#pragma once
+// "报告": the report container. A tab control holds the five report pages,
+// all created when the container is made, in a fixed order: the pulse
+// chemisorption page stores the document's peak area before the
+// temperature-programmed and desorption pages read it. The fit and
+// concentration tabs stay empty pages until those pages exist.
+//
+// Modeless; create it with new: it deletes itself when closed. Main thread
+// only; what the context names outlives the container.
+
+#include <QDialog>
+#include <array>
+
+#include "ReportContext.h"
+
+class CDissorptionReportDlg;
+class CHeatReportDlg;
+class CSorptionReportDlg;
+class QTabBar;
+
+class CReportDlg : public QDialog {
+  Q_OBJECT
+ public:
+  enum Tab : int {
+    kSorptionTab = 0,
+    kHeatTab = 1,
+    kDesorptionTab = 2,
+    kFitTab = 3,
+    kConcentrationTab = 4,
+    kTabCount = 5
+  };
+
+  CReportDlg(const ReportContext& context, int initialTab = kSorptionTab,
+             QWidget* parent = nullptr);
+
+  QTabBar* TabBar() const { return m_tabBar; }
+  QWidget* TabControl() const { return m_tabControl; }
+  QWidget* Page(int tab) const { return m_pages.at(tab); }
+  CSorptionReportDlg* SorptionPage() const { return m_sorption; }
+  CHeatReportDlg* HeatPage() const { return m_heat; }
+  CDissorptionReportDlg* DesorptionPage() const { return m_desorption; }
+
+  // Shows the page of the tab and hides the others.
+  void SelectTab(int tab);
+
+ private:
+  void ShrinkToScreen(int screenClientHeight);
+  void LayOutPages();
+
+  QWidget* m_tabControl = nullptr;
+  QTabBar* m_tabBar = nullptr;
+  std::array<QWidget*, kTabCount> m_pages{};
+  CSorptionReportDlg* m_sorption = nullptr;
+  CHeatReportDlg* m_heat = nullptr;
+  CDissorptionReportDlg* m_desorption = nullptr;
+};

@@ -1,0 +1,75 @@
+// "报告": the reports open on what was cut, or the cut range goes to the
+// selection dialog first.
+#include <QApplication>
+#include <QTabBar>
+
+#include "CReportDlg.h"
+#include "CSelectDlg.h"
+#include "CommandIds.h"
+#include "FrameFixture.h"
+#include "ReportSettings.h"
+
+namespace {
+class ReportCommand : public FrameFixture {
+ protected:
+  void Fill(CKIVDoc& doc, int samples) {
+    doc.m_voltage.assign(samples, 2000);
+    doc.m_temperature.assign(samples, 100.0f);
+  }
+  int SelectDialogs() const { return static_cast<int>(frame->findChildren<CSelectDlg*>().size()); }
+};
+}  // namespace
+
+TEST_F(ReportCommand, WithoutACutTheContainerOpensOnItsFirstTab) {
+  Fill(liveDoc, 50);
+  frame->OnCommand(cmd::kReport);
+  ASSERT_NE(frame->ReportDialog(), nullptr);
+  EXPECT_EQ(frame->ReportDialog()->TabBar()->currentIndex(), CReportDlg::kSorptionTab);
+  EXPECT_EQ(SelectDialogs(), 0);
+}
+
+TEST_F(ReportCommand, AnInvalidCutEndsWithTheRangeNotice) {
+  Fill(liveDoc, 50);
+  liveDoc.m_peakMode = 1;
+  liveDoc.m_cutStart = liveDoc.m_cutEnd = 10;
+  frame->OnCommand(cmd::kReport);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("所选区域无效！"));
+  EXPECT_EQ(frame->ReportDialog(), nullptr);
+  EXPECT_EQ(SelectDialogs(), 0);
+}
+
+TEST_F(ReportCommand, AValidCutOpensTheSelectionDialogWithTheRangeOrdered) {
+  Fill(liveDoc, 50);
+  liveDoc.m_peakMode = 1;
+  liveDoc.m_cutStart = 30;
+  liveDoc.m_cutEnd = 10;
+  frame->OnCommand(cmd::kReport);
+  EXPECT_EQ(SelectDialogs(), 1);
+  EXPECT_EQ(liveDoc.m_cutStart, 10);
+  EXPECT_EQ(liveDoc.m_cutEnd, 30);
+  EXPECT_EQ(frame->ReportDialog(), nullptr);
+}
+
+TEST_F(ReportCommand, OpenedPageShowingAConcentrationGoesStraightToTheContainer) {
+  frame->ShowOpenedPage();
+  QApplication::processEvents();
+  Fill(openDoc, 50);
+  openDoc.m_peakMode = 1;
+  openDoc.m_cutStart = 5;
+  openDoc.m_cutEnd = 20;
+  openDoc.m_concUnit = kUnitPpm;
+  frame->OnCommand(cmd::kReport);
+  EXPECT_NE(frame->ReportDialog(), nullptr);
+  EXPECT_EQ(SelectDialogs(), 0);
+  openDoc.m_concUnit = kUnitVoltage;
+  frame->OnCommand(cmd::kReport);
+  EXPECT_EQ(SelectDialogs(), 1);
+}
+
+TEST_F(ReportCommand, PdfTextsCarryTheHotlineOfTheSettingsOrTheDefaults) {
+  settings->setValue("Report/Hotline", "010-1234");
+  const ReportTexts texts = ReportTextsFrom(*settings);
+  EXPECT_EQ(texts.hotline, QStringLiteral("技术热线：010-1234"));
+  EXPECT_EQ(texts.email, QStringLiteral("企业邮箱：support@ostrel.example"));
+}
