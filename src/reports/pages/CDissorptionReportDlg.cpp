@@ -8,6 +8,7 @@
 #include "DesorptionReport.h"
 #include "DesorptionReportPdf.h"
 #include "DialogUnits.h"
+#include "EditText.h"
 #include "ReportPlotFrame.h"
 #include "ReportText.h"
 #include "TimerIds.h"
@@ -20,17 +21,6 @@ constexpr int kPlotTopDlu = 7;
 const QString kProposedName = QStringLiteral("dReport1");
 const QString kSaveFilter = QStringLiteral("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||");
 
-// Sets the text only when it differs and without running the change
-// handler, so an edit being typed in keeps its cursor.
-void ShowText(QLineEdit* edit, const QString& text) {
-  if (edit->text() == text) return;
-  const QSignalBlocker blocker(edit);
-  edit->setText(text);
-}
-
-QString FloatText(float value) {
-  return QString::number(static_cast<double>(value), 'g', 6);
-}
 }  // namespace
 
 CDissorptionReportDlg::CDissorptionReportDlg(const ReportContext& context, QWidget* parent)
@@ -95,14 +85,14 @@ void CDissorptionReportDlg::UpdateData(bool save) {
   }
   ShowText(m_sampleNameEdit, m_sampleName);
   ShowText(m_operatorEdit, m_operatorName);
-  ShowText(m_temperatureEdit, QString::number(m_temperature));
+  ShowText(m_temperatureEdit, m_temperature);
   ShowText(m_weightEdit, m_weight);
-  ShowText(m_amountMmolEdit, FloatText(m_amountMmol));
-  ShowText(m_amountMlEdit, FloatText(m_amountMl));
-  ShowText(m_stdPeakAreaEdit, QString::number(m_stdPeakArea));
-  ShowText(m_stdPeakVolumeEdit, FloatText(m_stdPeakVolume));
-  ShowText(m_peakAreaEdit, QString::number(m_peakArea));
-  ShowText(m_desorbedVolumeEdit, FloatText(m_desorbedVolume));
+  ShowText(m_amountMmolEdit, m_amountMmol);
+  ShowText(m_amountMlEdit, m_amountMl);
+  ShowText(m_stdPeakAreaEdit, m_stdPeakArea);
+  ShowText(m_stdPeakVolumeEdit, m_stdPeakVolume);
+  ShowText(m_peakAreaEdit, m_peakArea);
+  ShowText(m_desorbedVolumeEdit, m_desorbedVolume);
 }
 
 void CDissorptionReportDlg::Compute() {

@@ -10,6 +10,7 @@
 
 #include "CKIVDoc.h"
 #include "DialogUnits.h"
+#include "EditText.h"
 #include "HeatReport.h"
 #include "HeatReportPdf.h"
 #include "ReportPlotFrame.h"
@@ -26,12 +27,6 @@ constexpr QRect kTmGroup{20, 460, 420, 300};
 constexpr QRect kTmListInGroup{10, 24, 400, 266};
 constexpr QRect kDeleteButton{460, 484, 0, 0};
 constexpr QRect kClearButton{460, 519, 0, 0};
-
-void ShowText(QLineEdit* edit, const QString& text) {
-  if (edit->text() == text) return;
-  const QSignalBlocker blocker(edit);
-  edit->setText(text);
-}
 
 // A typed number too large for a float reads as infinite, as it would in
 // the C library, rather than overflowing the conversion.
@@ -97,9 +92,9 @@ void CHeatReportDlg::UpdateData(bool save) {
     m_amount = ToFloat(LeadingNumber(m_amountEdit->text()));
     return;
   }
-  ShowText(m_stdPeakAreaEdit, QString::number(m_stdPeakArea));
-  ShowText(m_peakAreaEdit, QString::number(m_peakArea));
-  ShowText(m_amountEdit, QString::number(m_amount, 'g', 6));
+  ShowText(m_stdPeakAreaEdit, m_stdPeakArea);
+  ShowText(m_peakAreaEdit, m_peakArea);
+  ShowText(m_amountEdit, m_amount);
 }
 
 // The amount is computed on the pulse chemisorption page; its latest value

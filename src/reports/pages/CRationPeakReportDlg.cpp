@@ -8,6 +8,7 @@
 
 #include "CKIVDoc.h"
 #include "DialogUnits.h"
+#include "EditText.h"
 #include "PeakArea.h"
 #include "Prompts.h"
 #include "PulseReport.h"
@@ -27,16 +28,9 @@ constexpr int kEditX = 66;
 constexpr int kEditWidth = 80;
 constexpr int kRowHeight = 14;
 constexpr QRect kOkButton = DluRect(398, 304, 50, 14);
-constexpr int kFloatDigits = 6;
 constexpr int kMinDividingCount = 2;
 
 const QString kNotANumber = QStringLiteral("请输入一个数字。");
-
-void SetTextIfChanged(QLineEdit& edit, const QString& text) {
-  if (edit.text() == text) return;
-  const QSignalBlocker block(edit);
-  edit.setText(text);
-}
 
 }  // namespace
 
@@ -80,9 +74,9 @@ void CRationPeakReportDlg::BuildControls() {
 
 bool CRationPeakReportDlg::UpdateData(bool save) {
   if (!save) {
-    SetTextIfChanged(*m_areaEdit, QString::number(m_area));
-    SetTextIfChanged(*m_volumeEdit, QString::number(m_volume, 'g', kFloatDigits));
-    SetTextIfChanged(*m_countEdit, m_count);
+    ShowText(m_areaEdit, m_area);
+    ShowText(m_volumeEdit, m_volume);
+    ShowText(m_countEdit, m_count);
     return true;
   }
   bool ok = false;
@@ -104,7 +98,7 @@ void CRationPeakReportDlg::OnCountChanged() {
   m_count = m_countEdit->text();
   const std::int32_t count = LeadingInteger(m_count);
   if (count >= kMinDividingCount) m_area = AreaAsInteger(m_peakArea / static_cast<float>(count));
-  SetTextIfChanged(*m_areaEdit, QString::number(m_area));
+  ShowText(m_areaEdit, m_area);
 }
 
 void CRationPeakReportDlg::OnOK() {

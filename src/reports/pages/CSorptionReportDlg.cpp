@@ -6,6 +6,7 @@
 
 #include "CKIVDoc.h"
 #include "DialogUnits.h"
+#include "EditText.h"
 #include "PeakArea.h"
 #include "PulseReport.h"
 #include "PulseReportPdf.h"
@@ -22,24 +23,6 @@ constexpr int kMetalRow = 10;  // the metal choice sits under the metal figures
 constexpr QRect kMetalComboGeometry{500, 0, 160, 23};
 const QString kSaveName = QStringLiteral("sReport1");
 const QString kSaveFilter = QStringLiteral("报告文件(*.rept)|*.rept|PDF文件(*.pdf)|*.pdf||");
-
-// Writes text into edit only when it differs, without a change notice, so
-// that the edit being typed in keeps its cursor.
-void Show(QLineEdit* edit, const QString& text) {
-  if (edit->text() == text) return;
-  const QSignalBlocker quiet(edit);
-  edit->setText(text);
-}
-
-// Float members are shown as dialog data always showed them: 6 significant
-// digits.
-void Show(QLineEdit* edit, float value) {
-  Show(edit, QString::number(value, 'g', 6));
-}
-
-void Show(QLineEdit* edit, std::int32_t value) {
-  Show(edit, QString::number(value));
-}
 
 template <typename T>
 void Apply(const std::optional<T>& result, T& member) {
@@ -134,26 +117,26 @@ void CSorptionReportDlg::UpdateData(bool save) {
     m_stoichiometry = m_stoichiometryEdit->text();
     return;
   }
-  Show(m_sampleNameEdit, m_sampleName);
-  Show(m_operatorEdit, m_operator);
-  Show(m_temperatureEdit, m_temperature);
-  Show(m_weightEdit, m_weight);
-  Show(m_densityEdit, m_density);
-  Show(m_particleSizeEdit, m_particleSize);
-  Show(m_amountMlEdit, m_amountMl);
-  Show(m_amountMmolEdit, m_amountMmol);
-  Show(m_stdPeakAreaEdit, m_stdPeakArea);
-  Show(m_stdPeakVolumeEdit, m_stdPeakVolume);
-  Show(m_pulseCountEdit, m_pulseCount);
-  Show(m_residualAreaEdit, m_residualArea);
-  Show(m_residualVolumeEdit, m_residualVolume);
-  Show(m_adsorbedVolumeEdit, m_adsorbedVolume);
-  Show(m_atomicMassEdit, m_atomicMass);
-  Show(m_crossSectionEdit, m_crossSection);
-  Show(m_massFractionEdit, m_massFraction);
-  Show(m_stoichiometryEdit, m_stoichiometry);
-  Show(m_dispersionEdit, m_dispersion);
-  Show(m_surfaceAreaEdit, m_surfaceArea);
+  ShowText(m_sampleNameEdit, m_sampleName);
+  ShowText(m_operatorEdit, m_operator);
+  ShowText(m_temperatureEdit, m_temperature);
+  ShowText(m_weightEdit, m_weight);
+  ShowText(m_densityEdit, m_density);
+  ShowText(m_particleSizeEdit, m_particleSize);
+  ShowText(m_amountMlEdit, m_amountMl);
+  ShowText(m_amountMmolEdit, m_amountMmol);
+  ShowText(m_stdPeakAreaEdit, m_stdPeakArea);
+  ShowText(m_stdPeakVolumeEdit, m_stdPeakVolume);
+  ShowText(m_pulseCountEdit, m_pulseCount);
+  ShowText(m_residualAreaEdit, m_residualArea);
+  ShowText(m_residualVolumeEdit, m_residualVolume);
+  ShowText(m_adsorbedVolumeEdit, m_adsorbedVolume);
+  ShowText(m_atomicMassEdit, m_atomicMass);
+  ShowText(m_crossSectionEdit, m_crossSection);
+  ShowText(m_massFractionEdit, m_massFraction);
+  ShowText(m_stoichiometryEdit, m_stoichiometry);
+  ShowText(m_dispersionEdit, m_dispersion);
+  ShowText(m_surfaceAreaEdit, m_surfaceArea);
 }
 
 void CSorptionReportDlg::ComputeResults() {

@@ -3,7 +3,10 @@
 // page the main window shows (looked up each time: it changes as the user
 // switches pages, and is null on the comparison page), the live document
 // (data folder, experiment information and steps for the PDF), the prompts,
-// the report texts and the height of the screen's full-screen client area.
+// the report texts and the height of the screen's full-screen client area;
+// and the way a page asks the chart for a peak: beginFitCut hides the report
+// container and puts the active chart into cut mode, and the main window
+// hands the completed cut's value back to the fit page.
 //
 // The documents and prompts outlive every page that holds the context.
 
@@ -21,4 +24,5 @@ struct ReportContext {
   Prompts* prompts = nullptr;
   ReportTexts texts;
   int screenClientHeight = kTallScreen;
+  std::function<void()> beginFitCut;
 };
