@@ -239,12 +239,14 @@ void CMainFrame::CreateMenus() {
   QMenu* view = new QMenu(QStringLiteral("视图(&V)"), this);
   m_mainMenus[0] = file;
   m_mainMenus[1] = view;
-  // The processing commands act on an opened data file, so its page needs them
-  // too; the live page's own menu carries the same items.
-  m_mainMenus[2] = m_liveMenus[2];
+  // An opened data file needs its experiment information (the sample weight
+  // that its reports divide by) and the processing commands, so its page
+  // shares those menus with the live page.
+  m_mainMenus[2] = m_liveMenus[1];
+  m_mainMenus[3] = m_liveMenus[2];
   QMenu* help = new QMenu(QStringLiteral("帮助(&H)"), this);
   help->addAction(m_actions[cmd::kAbout]);
-  m_mainMenus[3] = help;
+  m_mainMenus[4] = help;
   ShowMenu(MenuKind::Main);
 }
 

@@ -206,7 +206,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   std::map<int, QAction*> m_actions;
   std::map<int, QTimer*> m_timers;
   QActionGroup* m_lookGroup = nullptr;
-  QMenu* m_mainMenus[4] = {};
+  QMenu* m_mainMenus[5] = {};
   QMenu* m_liveMenus[5] = {};
   MenuKind m_menuKind = MenuKind::Main;
   QToolBar* m_toolbar = nullptr;

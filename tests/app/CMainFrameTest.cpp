@@ -178,7 +178,8 @@ TEST_F(MainFrame, LivePageShowsItsOwnMenuAndOtherPagesTheMainMenu) {
   other->show();
   frame->PageArea()->setActiveSubWindow(other);
   EXPECT_EQ(frame->ActivePageIndex(), 1);
-  EXPECT_EQ(MenuTitles(*frame), QStringList({"文件(&F)", "视图(&V)", "处理", "帮助(&H)"}));
+  EXPECT_EQ(MenuTitles(*frame),
+            QStringList({"文件(&F)", "视图(&V)", "自动化实验", "处理", "帮助(&H)"}));
 
   frame->PageArea()->setActiveSubWindow(frame->LivePage());
   EXPECT_EQ(frame->CurrentMenu(), CMainFrame::MenuKind::LivePage);
