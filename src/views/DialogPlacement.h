@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -12,5 +14,9 @@ inline constexpr int kCascadeStepPx = 30;
 inline constexpr int kCascadeSteps = 8;
 
 QPoint CascadePosition(const QPoint& origin, const QList<QPoint>& taken);
+// The spot moved, as little as it takes, so that a window of this size lies
+// on the screen's free area: a tall dialog whose buttons sat below the
+// screen's edge could not be finished. Left and top win when it is larger.
+QPoint KeptOnScreen(const QPoint& spot, const QSize& size, const QRect& available);
 // Sizes the dialog, moves it to its cascade spot over owner and shows it.
 void ShowCascaded(QWidget* dialog, QWidget* owner);

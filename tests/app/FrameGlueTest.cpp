@@ -97,6 +97,16 @@ TEST_F(FrameGlue, TheHeatingCommandBringsBackTheOpenDialogInsteadOfASecond) {
   EXPECT_EQ(Open<CHeatDlg>().size(), 1u);
 }
 
+// A tall dialog (the report container) is raised until it ends at the
+// screen's free bottom edge, so that its buttons can be reached.
+TEST(DialogPlacement, DialogsAreKeptOnTheScreensFreeArea) {
+  const QRect screen(0, 0, 1600, 1000);
+  EXPECT_EQ(KeptOnScreen({190, 190}, {710, 895}, screen), QPoint(190, 105));
+  EXPECT_EQ(KeptOnScreen({1200, 50}, {710, 300}, screen), QPoint(890, 50));
+  EXPECT_EQ(KeptOnScreen({190, 190}, {710, 1200}, screen), QPoint(190, 0));
+  EXPECT_EQ(KeptOnScreen({190, 190}, {300, 300}, screen), QPoint(190, 190));
+}
+
 // Dialogs open one step apart, and those of the gas path panel over the
 // panel, which hands them to the window when it closes.
 TEST_F(FrameGlue, ModelessDialogsCascadeAndThePanelKeepsItsOwnAboveIt) {
