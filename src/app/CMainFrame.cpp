@@ -31,11 +31,13 @@
 #include "CKIVOpenView.h"
 #include "CKIVView.h"
 #include "CPasswordDlg.h"
+#include "CRationReportDlg.h"
 #include "CReportDlg.h"
 #include "CSelectDlg.h"
 #include "CSetDlg.h"
 #include "CShowDlg.h"
 #include "CSixWayPulseSetDlg.h"
+#include "CTemLineHandleDlg.h"
 #include "CUAEDlg.h"
 #include "CalibrationFit.h"
 #include "ChartZoom.h"
@@ -570,6 +572,7 @@ std::map<int, std::function<void()>> CMainFrame::CommandWork() {
       {cmd::kUserProgram, [this] { OpenUserProgram(); }},
       {cmd::kExpInfo, [this] { OpenExperimentInfo(); }},
       {cmd::kReport, [this] { OnReport(); }},
+      {cmd::kTempLine, [this] { OpenTemperatureLine(); }},
       {cmd::kVoltage, processing(cmd::kVoltage)},
       {cmd::kConcPercent, processing(cmd::kConcPercent)},
       {cmd::kConcPpm, processing(cmd::kConcPpm)},
@@ -716,6 +719,24 @@ void CMainFrame::AskValue(ValueMode mode, CKIVView* chart) {
 
 void CMainFrame::ConnectChart(CKIVView* chart) {
   chart->onAxisDialog = [this, chart](ValueMode mode) { AskValue(mode, chart); };
+  chart->onCutToFit = [this](int value) { EndFitCut(value); };
+  chart->onCutToFitCancelled = [this] { EndFitCut(std::nullopt); };
+}
+
+// The fit page asked for a peak: the reports step aside while it is cut.
+void CMainFrame::BeginFitCut() {
+  if (m_reportDlg) m_reportDlg->hide();
+  if (CKIVDoc* doc = ActiveDocument()) StartCut(*doc);
+}
+
+// The chart completed the cut (its area / 1000) or left cut mode without one.
+void CMainFrame::EndFitCut(std::optional<int> value) {
+  if (!m_reportDlg) return;
+  if (value)
+    m_reportDlg->FitPage()->TakeCutValue(*value);
+  else
+    m_reportDlg->FitPage()->CancelCut();
+  m_reportDlg->show();
 }
 
 // A new modeless window each time, over its owner (this window or a panel,
@@ -828,6 +849,12 @@ void CMainFrame::OnReport() {
   ShowCascaded(select, this);
 }
 
+void CMainFrame::OpenTemperatureLine() {
+  if (ActivePageIndex() != kOpenPage) return;
+  OpenModeless<CTemLineHandleDlg>(this, m_docs.open, m_services.prompts,
+                                  [this] { m_openView->DrawChart(); });
+}
+
 CReportDlg* CMainFrame::ReportDialog() const {
   return m_reportDlg;
 }
@@ -844,6 +871,7 @@ ReportContext CMainFrame::MakeReportContext() {
   context.prompts = &m_services.prompts;
   context.texts = ReportTextsFrom(m_services.settings);
   context.screenClientHeight = screen()->availableGeometry().height();
+  context.beginFitCut = [this] { BeginFitCut(); };
   return context;
 }
 

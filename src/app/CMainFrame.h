@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "AlarmMonitor.h"
@@ -193,6 +194,9 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenExperimentInfo();
   void OnReport();
   void OpenReportContainer();
+  void BeginFitCut();
+  void EndFitCut(std::optional<int> value);
+  void OpenTemperatureLine();
   ReportContext MakeReportContext();
   void OpenGasPath();
   template <class Dialog, class... Args>

@@ -1,9 +1,30 @@
 #pragma once
 // The concentration curve of a document, from its millivolt signal through
-// its calibration line y = k x + b.
+// its calibration line y = k x + b, and the display scale chosen for it: a
+// power of ten that brings the largest value into a readable range, with the
+// captions that tell the reader by how much the shown values were
+// multiplied.
+//
+// Threads: any; plain functions.
+
+#include <QString>
+#include <span>
 
 class CKIVDoc;
 
-// Computes m_concentration from m_voltage when it is still empty; a curve
-// already there is kept.
+struct ConcentrationScale {
+  float scale = 1.0f;
+  QString label;   // with %
+  QString label2;  // with ppm and mg/m3
+  bool operator==(const ConcentrationScale&) const = default;
+};
+
+// The row of the scale table for the largest value of curve (0 when every
+// value is below 0 or the curve is empty). The upper rows compare in single
+// precision, the rows from 0.1 down in double, as the instrument always has.
+ConcentrationScale ConcentrationScaleFor(std::span<const float> curve);
+
+// Computes m_concentration from m_voltage, with its display scale
+// (m_concScale, m_concScaleLabel, m_concScaleLabel2), unless it already holds
+// one value per voltage sample: a curve of the current samples is kept.
 void DeriveConcentration(CKIVDoc& doc);

@@ -1,28 +1,15 @@
 #include "ReportFiles.h"
 
-#include <QtEndian>
 #include <algorithm>
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
+#include "ReportFields.h"
 #include "SafeFileWriter.h"
 
 namespace {
 
 constexpr std::int32_t kReservedFields = 3;
-
-// A count from the file, held to 0 .. the units of size unit that remain.
-qsizetype CutCount(std::int32_t count, const BinaryReader& reader, qsizetype unit) {
-  return std::clamp<qsizetype>(count, 0, reader.Remaining() / unit);
-}
-
-// Reads a count; false (reading has stopped) when the bytes end before it.
-bool ReadCount(BinaryReader& reader, qsizetype unit, qsizetype& count) {
-  std::int32_t raw = 0;
-  if (!reader.ReadInt32(raw)) return false;
-  count = CutCount(raw, reader, unit);
-  return true;
-}
 
 bool ReadVoltages(BinaryReader& reader, std::vector<std::int32_t>& voltages) {
   qsizetype n = 0;
@@ -34,20 +21,6 @@ bool ReadVoltages(BinaryReader& reader, std::vector<std::int32_t>& voltages) {
     voltages.push_back(value);
   }
   return reader.Ok();
-}
-
-bool ReadText(BinaryReader& reader, QString& text) {
-  text.clear();
-  qsizetype n = 0;
-  if (!ReadCount(reader, sizeof(char16_t), n)) return false;
-  QByteArray units(n * qsizetype{sizeof(char16_t)}, Qt::Uninitialized);
-  if (!reader.ReadBytes(units.data(), units.size())) return false;
-  QString result(n, Qt::Uninitialized);
-  for (qsizetype i = 0; i < n; ++i) {
-    result[i] = QChar(qFromLittleEndian<char16_t>(units.constData() + i * 2));
-  }
-  text = std::move(result);
-  return true;
 }
 
 // Reads both stored copies of a value into the same field; the second wins.

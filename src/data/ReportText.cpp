@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -64,6 +65,14 @@ double LeadingNumber(const QString& text) {
   // Only ASCII characters are left in the number, so Latin-1 keeps them, and
   // QByteArray reads it in the C locale whatever the user's locale is.
   return text.mid(start, end - start).toLatin1().toDouble();
+}
+
+float LeadingFloat(const QString& text) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  const double value = LeadingNumber(text);
+  if (value > kMax) return std::numeric_limits<float>::infinity();
+  if (value < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
 }
 
 QString WeightText(float weight) {

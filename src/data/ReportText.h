@@ -15,6 +15,9 @@ std::int32_t LeadingInteger(const QString& text);
 // The decimal number at the start of text: optional sign, digits, fraction
 // and exponent. No "inf", "nan" or hexadecimal forms.
 double LeadingNumber(const QString& text);
+// The leading number as a float field holds it: a number beyond the float
+// range reads as an infinity of its sign, as the C library's conversion does.
+float LeadingFloat(const QString& text);
 // The weight as a weight field shows it ("%f": six decimals).
 QString WeightText(float weight);
 // Whether a weight field shows a weight other than this one. Compared as the

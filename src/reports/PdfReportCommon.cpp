@@ -157,6 +157,8 @@ void DrawVoltageAxis(PdfCanvas& canvas, const CurveScale& scale, bool withValues
   }
 }
 
+}  // namespace
+
 void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t samples) {
   const int w = scale.width;
   const int h = scale.height;
@@ -171,8 +173,6 @@ void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t sample
   canvas.SetStrokeRgb(0, 0, 0);
   for (int k = 0; k <= kAxisSteps; ++k) canvas.Line(100 + k * g, h - 403, 100 + k * g, h - 400);
 }
-}  // namespace
-
 void DrawPageFrame(PdfCanvas& canvas, const ReportTexts& texts) {
   DrawHeader(canvas, texts);
   DrawFooter(canvas, texts);
@@ -285,11 +285,17 @@ bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& l
   return DrawCurvePage(canvas, texts, voltage, additions);
 }
 
-bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>& draw) {
   HpdfCanvas canvas;
   if (!canvas.IsValid()) return false;
-  if (!DrawPdfReport(canvas, texts, liveDoc, voltage, additions)) return false;
+  if (!draw(canvas)) return false;
   return WriteFileSafelyByPath(path,
                                [&](const QString& tempPath) { return canvas.SaveTo(tempPath); });
+}
+
+bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+  return WritePdfDocument(path, [&](PdfCanvas& canvas) {
+    return DrawPdfReport(canvas, texts, liveDoc, voltage, additions);
+  });
 }

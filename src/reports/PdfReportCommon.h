@@ -58,6 +58,10 @@ struct CurvePageAdditions {
   std::function<void(PdfCanvas&, const CurveScale&)> results;  // at font size 12
 };
 
+// The time axis under the plot box: its caption, eleven labels of the
+// samples' time (five samples a second) and their ticks.
+void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t samples);
+
 // Adds the curve page for the report curve (µV) and draws it.
 bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
@@ -66,6 +70,11 @@ bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
 // curve page.
 bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
+
+// Draws into a libharu document and saves it at path. False when the
+// document cannot be made, draw fails or the file cannot be written; then no
+// file is left at path and an existing file there stays as it was.
+bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>& draw);
 
 // Draws the report into a libharu document and saves it at path. False when
 // the document cannot be made or written; then no file is left at path and

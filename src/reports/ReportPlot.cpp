@@ -141,6 +141,33 @@ RenderedPlot RenderReportPlot(const ReportCurve& curve, QSize plot, const PlotSt
   return out;
 }
 
+// Values that are not numbers (a damaged file) stay out of the bounds.
+RenderedPlot RenderSignalPlot(const std::vector<float>& signal, QSize plot,
+                              const PlotStyle& style) {
+  RenderedPlot out;
+  out.bitmap = QImage(plot, QImage::Format_RGB32);
+  out.bitmap.fill(style.background);
+  if (signal.empty() || plot.isEmpty()) return out;
+  const int n = static_cast<int>(signal.size());
+  out.xs = static_cast<double>(plot.width()) / n;
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -lo;
+  for (float v : signal) {
+    if (!std::isfinite(v)) continue;
+    lo = std::min<double>(lo, v);
+    hi = std::max<double>(hi, v);
+  }
+  const double vmin = lo > hi ? 0.0 : lo;
+  const double vs = lo > hi ? kMaxScale : Scale(plot.height(), hi - lo);
+  const int h = plot.height();
+  QPainter painter(&out.bitmap);
+  DrawCurve(painter, n, style, kVoltageColor, [&](int i) {
+    const double v = signal[static_cast<std::size_t>(i)];
+    return QPoint(Pixel(i * out.xs), Pixel(h - (v - vmin) * vs));
+  });
+  return out;
+}
+
 void PresentPlot(QPainter& screen, const QImage& bitmap) {
   const QRect inside(1, 1, bitmap.width() - 2, bitmap.height() - 2);
   if (inside.isEmpty()) return;

@@ -207,9 +207,8 @@ TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
   EXPECT_EQ(frame->PageArea()->subWindowList().size(), 2);
 }
 
-TEST_F(MainFrame, CommandsWithoutTheirFeatureStayDisabled) {
-  for (int id : {cmd::kTempLine}) EXPECT_FALSE(frame->Action(id)->isEnabled()) << id;
-  for (int id : {cmd::kReport, cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216, cmd::kStop, cmd::kHeating,
+TEST_F(MainFrame, EveryCommandWithItsFeatureIsEnabled) {
+  for (int id : {cmd::kReport, cmd::kTempLine, cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216, cmd::kStop, cmd::kHeating,
                  cmd::kSettings, cmd::kZero, cmd::kFlip, cmd::kUserProgram, cmd::kExpInfo})
     EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
 }

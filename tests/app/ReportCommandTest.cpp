@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QTabBar>
 
+#include <QLineEdit>
+#include "CKIVView.h"
+#include "CRationReportDlg.h"
 #include "CReportDlg.h"
 #include "CSelectDlg.h"
+#include "CTemLineHandleDlg.h"
 #include "CommandIds.h"
 #include "FrameFixture.h"
 #include "ReportSettings.h"
@@ -72,4 +76,37 @@ TEST_F(ReportCommand, PdfTextsCarryTheHotlineOfTheSettingsOrTheDefaults) {
   const ReportTexts texts = ReportTextsFrom(*settings);
   EXPECT_EQ(texts.hotline, QStringLiteral("技术热线：010-1234"));
   EXPECT_EQ(texts.email, QStringLiteral("企业邮箱：support@ostrel.example"));
+}
+
+TEST_F(ReportCommand, FitPageCutHidesTheReportsAndTheCutValueComesBack) {
+  Fill(liveDoc, 50);
+  frame->show();
+  frame->OnCommand(cmd::kReport);
+  CReportDlg* reports = frame->ReportDialog();
+  ASSERT_NE(reports, nullptr);
+  reports->FitPage()->OnCutX();
+  EXPECT_FALSE(reports->isVisible());
+  EXPECT_EQ(liveDoc.m_peakMode, 1);
+  EXPECT_EQ(liveDoc.m_cutToFit, 1);
+
+  frame->LiveChart()->onCutToFit(42);
+  EXPECT_TRUE(reports->isVisible());
+  EXPECT_EQ(reports->FitPage()->XEdit()->text(), QStringLiteral("42"));
+  EXPECT_FALSE(reports->FitPage()->m_pendingX);
+
+  // Leaving cut mode without a cut brings the reports back with nothing pending.
+  reports->FitPage()->OnCutY();
+  EXPECT_FALSE(reports->isVisible());
+  frame->LiveChart()->onCutToFitCancelled();
+  EXPECT_TRUE(reports->isVisible());
+  EXPECT_FALSE(reports->FitPage()->m_pendingY);
+}
+
+TEST_F(ReportCommand, TemperatureLineOpensOnTheOpenedPageOnly) {
+  frame->OnCommand(cmd::kTempLine);
+  EXPECT_TRUE(frame->findChildren<CTemLineHandleDlg*>().isEmpty());
+  frame->ShowOpenedPage();
+  QApplication::processEvents();
+  frame->OnCommand(cmd::kTempLine);
+  EXPECT_EQ(frame->findChildren<CTemLineHandleDlg*>().size(), 1);
 }

@@ -28,16 +28,6 @@ constexpr QRect kTmListInGroup{10, 24, 400, 266};
 constexpr QRect kDeleteButton{460, 484, 0, 0};
 constexpr QRect kClearButton{460, 519, 0, 0};
 
-// A typed number too large for a float reads as infinite, as it would in
-// the C library, rather than overflowing the conversion.
-float ToFloat(double value) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  if (value > kMax) return std::numeric_limits<float>::infinity();
-  if (value < -kMax) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
-// The caption AddField put before an edit.
 }  // namespace
 
 CHeatReportDlg::CHeatReportDlg(const ReportContext& context, QWidget* parent)
@@ -89,7 +79,7 @@ void CHeatReportDlg::UpdateData(bool save) {
   if (save) {
     m_stdPeakArea = LeadingInteger(m_stdPeakAreaEdit->text());
     m_peakArea = LeadingInteger(m_peakAreaEdit->text());
-    m_amount = ToFloat(LeadingNumber(m_amountEdit->text()));
+    m_amount = LeadingFloat(m_amountEdit->text());
     return;
   }
   ShowText(m_stdPeakAreaEdit, m_stdPeakArea);

@@ -2,8 +2,10 @@
 
 #include <QTabBar>
 
+#include "CConcentrationReportDlg.h"
 #include "CDissorptionReportDlg.h"
 #include "CHeatReportDlg.h"
+#include "CRationReportDlg.h"
 #include "CSorptionReportDlg.h"
 #include "DialogUnits.h"
 
@@ -36,8 +38,9 @@ CReportDlg::CReportDlg(const ReportContext& context, int initialTab, QWidget* pa
   m_sorption = new CSorptionReportDlg(context, m_tabControl);
   m_heat = new CHeatReportDlg(context, m_tabControl);
   m_desorption = new CDissorptionReportDlg(context, m_tabControl);
-  m_pages = {m_sorption, m_heat, m_desorption, new QWidget(m_tabControl),
-             new QWidget(m_tabControl)};
+  m_fit = new CRationReportDlg(context, m_tabControl);
+  m_concentration = new CConcentrationReportDlg(context, m_tabControl);
+  m_pages = {m_sorption, m_heat, m_desorption, m_fit, m_concentration};
 
   connect(m_tabBar, &QTabBar::currentChanged, this, &CReportDlg::SelectTab);
   const int first = (initialTab >= 0 && initialTab < kTabCount) ? initialTab : kSorptionTab;

@@ -2,8 +2,7 @@
 // "报告": the report container. A tab control holds the five report pages,
 // all created when the container is made, in a fixed order: the pulse
 // chemisorption page stores the document's peak area before the
-// temperature-programmed and desorption pages read it. The fit and
-// concentration tabs stay empty pages until those pages exist.
+// temperature-programmed and desorption pages read it.
 //
 // Modeless; create it with new: it deletes itself when closed. Main thread
 // only; what the context names outlives the container.
@@ -14,7 +13,9 @@
 #include "ReportContext.h"
 
 class CDissorptionReportDlg;
+class CConcentrationReportDlg;
 class CHeatReportDlg;
+class CRationReportDlg;
 class CSorptionReportDlg;
 class QTabBar;
 
@@ -39,6 +40,8 @@ class CReportDlg : public QDialog {
   CSorptionReportDlg* SorptionPage() const { return m_sorption; }
   CHeatReportDlg* HeatPage() const { return m_heat; }
   CDissorptionReportDlg* DesorptionPage() const { return m_desorption; }
+  CRationReportDlg* FitPage() const { return m_fit; }
+  CConcentrationReportDlg* ConcentrationPage() const { return m_concentration; }
 
   // Shows the page of the tab and hides the others.
   void SelectTab(int tab);
@@ -53,4 +56,6 @@ class CReportDlg : public QDialog {
   CSorptionReportDlg* m_sorption = nullptr;
   CHeatReportDlg* m_heat = nullptr;
   CDissorptionReportDlg* m_desorption = nullptr;
+  CRationReportDlg* m_fit = nullptr;
+  CConcentrationReportDlg* m_concentration = nullptr;
 };

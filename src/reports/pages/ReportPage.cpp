@@ -86,8 +86,8 @@ bool ReportPage::RefreshTimerActive() const {
   return m_refresh->isActive();
 }
 
-bool ReportPage::IsReportFilePath(const QString& path) {
-  return path.endsWith(QLatin1Char('t'));
+bool ReportPage::IsReportFilePath(const QString& path, const QString& extension) {
+  return !extension.isEmpty() && path.endsWith(extension.back());
 }
 
 CKIVDoc* ReportPage::ActiveDocument() const {
@@ -112,16 +112,17 @@ QString ReportPage::AskOpenReport() {
   return UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kReportFileFilter);
 }
 
-QString ReportPage::AskSaveReport(const QString& proposedName, const QString& filter) {
-  return UserPrompts().SaveFileName(LiveDocument().m_dataFolder, proposedName,
-                                    QStringLiteral("rept"), filter);
+QString ReportPage::AskSaveReport(const QString& proposedName, const QString& filter,
+                                  const QString& extension) {
+  return UserPrompts().SaveFileName(LiveDocument().m_dataFolder, proposedName, extension, filter);
 }
 
 void ReportPage::SaveReportOrPdf(const QString& proposedName, const QString& filter,
-                                 const PathWriter& writeReport, const PathWriter& writePdf) {
-  const QString path = AskSaveReport(proposedName, filter);
+                                 const PathWriter& writeReport, const PathWriter& writePdf,
+                                 const QString& extension) {
+  const QString path = AskSaveReport(proposedName, filter, extension);
   if (path.isEmpty()) return;
-  if (IsReportFilePath(path)) {
+  if (IsReportFilePath(path, extension)) {
     if (!writeReport(path)) NoticeSaveFailed();
   } else if (!writePdf(path)) {
     NoticePdfFailed();

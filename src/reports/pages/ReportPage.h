@@ -20,6 +20,7 @@ class QLineEdit;
 class QScrollBar;
 class QTimer;
 
+inline const QString kReportExtension = QStringLiteral("rept");
 inline const QString kReportFileFilter = QStringLiteral("报告文件(*.rept)|*.rept||");
 inline const QString kReportOpenFailed = QStringLiteral("打开失败！");
 inline const QString kReportSaveFailed = QStringLiteral("保存失败！");
@@ -45,9 +46,10 @@ class ReportPage : public QWidget {
   virtual void OnTimer(int id);
   bool RefreshTimerActive() const;
 
-  // Whether a chosen save path is a report file rather than a PDF: the
-  // choice rests on the last character only.
-  static bool IsReportFilePath(const QString& path);
+  // Whether a chosen save path is the page's own file (extension "rept"
+  // unless given) rather than a PDF: the choice rests on the last character
+  // only, so any name ending as the extension ends gets the file.
+  static bool IsReportFilePath(const QString& path, const QString& extension = kReportExtension);
 
  protected:
   const ReportContext& Context() const { return m_context; }
@@ -59,12 +61,14 @@ class ReportPage : public QWidget {
   void PlaceOpenSave(QPushButton* open, QPushButton* save);
   // The file dialogs in the live data folder; empty when cancelled.
   QString AskOpenReport();
-  QString AskSaveReport(const QString& proposedName, const QString& filter);
-  // Asks for a name and writes what it chose: a name ending in t gets the
-  // report file, any other the PDF; each failure has its notice.
+  QString AskSaveReport(const QString& proposedName, const QString& filter,
+                        const QString& extension = kReportExtension);
+  // Asks for a name and writes what it chose: the page's own file (see
+  // IsReportFilePath) or the PDF; each failure has its notice.
   using PathWriter = std::function<bool(const QString& path)>;
   void SaveReportOrPdf(const QString& proposedName, const QString& filter,
-                       const PathWriter& writeReport, const PathWriter& writePdf);
+                       const PathWriter& writeReport, const PathWriter& writePdf,
+                       const QString& extension = kReportExtension);
   // A report file that cannot be read or created (OK and Cancel).
   void NoticeOpenFailed();
   void NoticeSaveFailed();

@@ -6,7 +6,16 @@
 #include "DialogUnits.h"
 
 ReportPlotFrame::ReportPlotFrame(const ReportCurve& curve, QSize sizeDlu, QWidget* parent)
-    : QFrame(parent), m_curve(curve) {
+    : QFrame(parent), m_curve(&curve) {
+  SetUp(sizeDlu);
+}
+
+ReportPlotFrame::ReportPlotFrame(const std::vector<float>& signal, QSize sizeDlu, QWidget* parent)
+    : QFrame(parent), m_signal(&signal) {
+  SetUp(sizeDlu);
+}
+
+void ReportPlotFrame::SetUp(QSize sizeDlu) {
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
   setFixedSize(DluSize(sizeDlu.width(), sizeDlu.height()));
@@ -15,7 +24,12 @@ ReportPlotFrame::ReportPlotFrame(const ReportCurve& curve, QSize sizeDlu, QWidge
 }
 
 void ReportPlotFrame::Rebuild() {
-  m_plot = RenderReportPlot(m_curve, size(), m_style);
+  m_plot = m_curve ? RenderReportPlot(*m_curve, size(), m_style)
+                   : RenderSignalPlot(*m_signal, size(), m_style);
+}
+
+bool ReportPlotFrame::HasCurve() const {
+  return m_curve ? !m_curve->Empty() : !m_signal->empty();
 }
 
 void ReportPlotFrame::Redraw() {
@@ -38,7 +52,7 @@ void ReportPlotFrame::resizeEvent(QResizeEvent* event) {
 void ReportPlotFrame::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
   std::optional<int> cursor;
-  if (m_cursorLine && !m_curve.Empty() && InsidePlot(at, size())) cursor = at.x();
+  if (m_cursorLine && HasCurve() && InsidePlot(at, size())) cursor = at.x();
   if (cursor != m_cursorX) {
     m_cursorX = cursor;
     update();
@@ -55,6 +69,5 @@ void ReportPlotFrame::leaveEvent(QEvent* event) {
 
 void ReportPlotFrame::mousePressEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && !m_curve.Empty() && InsidePlot(at, size()))
-    emit Clicked(at);
+  if (event->button() == Qt::LeftButton && HasCurve() && InsidePlot(at, size())) emit Clicked(at);
 }

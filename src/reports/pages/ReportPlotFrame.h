@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QImage>
 #include <optional>
+#include <vector>
 
 #include "ReportPlot.h"
 
@@ -18,6 +19,8 @@ class ReportPlotFrame : public QFrame {
  public:
   // sizeDlu: the frame's size in dialog units.
   ReportPlotFrame(const ReportCurve& curve, QSize sizeDlu, QWidget* parent);
+  // A frame that shows a curve in display units instead (RenderSignalPlot).
+  ReportPlotFrame(const std::vector<float>& signal, QSize sizeDlu, QWidget* parent);
 
   void SetStyle(const PlotStyle& style) { m_style = style; }
   void SetCursorLine(bool on) { m_cursorLine = on; }
@@ -39,9 +42,12 @@ class ReportPlotFrame : public QFrame {
   void leaveEvent(QEvent* event) override;
 
  private:
+  void SetUp(QSize sizeDlu);
   void Rebuild();
+  bool HasCurve() const;
 
-  const ReportCurve& m_curve;
+  const ReportCurve* m_curve = nullptr;  // one of these two is set
+  const std::vector<float>* m_signal = nullptr;
   PlotStyle m_style;
   RenderedPlot m_plot;
   bool m_cursorLine = false;

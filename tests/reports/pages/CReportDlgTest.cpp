@@ -4,8 +4,10 @@
 
 #include <QTabBar>
 
+#include "CConcentrationReportDlg.h"
 #include "CDissorptionReportDlg.h"
 #include "CHeatReportDlg.h"
+#include "CRationReportDlg.h"
 #include "CSorptionReportDlg.h"
 #include "PageRig.h"
 
@@ -30,6 +32,8 @@ TEST(CReportDlgTest, FiveTabsInOrderWithTheFirstShown) {
   EXPECT_EQ(container.Page(0), container.SorptionPage());
   EXPECT_EQ(container.Page(1), container.HeatPage());
   EXPECT_EQ(container.Page(2), container.DesorptionPage());
+  EXPECT_EQ(container.Page(3), container.FitPage());
+  EXPECT_EQ(container.Page(4), container.ConcentrationPage());
   EXPECT_FALSE(container.Page(0)->isHidden());
   for (int i = 1; i < CReportDlg::kTabCount; ++i) EXPECT_TRUE(container.Page(i)->isHidden()) << i;
 }

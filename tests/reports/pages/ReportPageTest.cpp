@@ -28,4 +28,6 @@ TEST(ReportPageTest, ReportFileOrPdfRestsOnTheLastCharacter) {
   EXPECT_TRUE(ReportPage::IsReportFilePath("/d/a.txt"));
   EXPECT_FALSE(ReportPage::IsReportFilePath("/d/a.pdf"));
   EXPECT_FALSE(ReportPage::IsReportFilePath("/d/a.REPT"));
+  EXPECT_TRUE(ReportPage::IsReportFilePath("/d/a.conc", "conc"));
+  EXPECT_FALSE(ReportPage::IsReportFilePath("/d/a.pdf", "conc"));
 }

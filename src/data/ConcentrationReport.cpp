@@ -1,0 +1,77 @@
+#include "ConcentrationReport.h"
+
+#include <algorithm>
+
+#include "CKIVDoc.h"
+#include "ReportText.h"
+#include "SignalUnits.h"
+
+namespace {
+constexpr float kBaselineStart = 10000.0f;  // the lowest value starts here
+constexpr float kSamplesPerMinute = 300.0f;
+constexpr float kAreaFactor = 1000000.0f;
+
+QString UnitLabel(const CKIVDoc& doc) {
+  switch (doc.m_concUnit) {
+    case kUnitPercent:
+      return doc.m_concScaleLabel + QStringLiteral("浓度(%)");
+    case kUnitPpm:
+      return doc.m_concScaleLabel2 + QStringLiteral("浓度(ppm)");
+    case kUnitMgPerM3:
+      return doc.m_concScaleLabel2 + QStringLiteral("浓度(mg/m3)");
+    default:
+      return {};
+  }
+}
+
+float Displayed(float c, const CKIVDoc& doc, float molarMass) {
+  const float scaled = c * doc.m_concScale;
+  if (doc.m_concUnit != kUnitMgPerM3) return scaled;
+  return static_cast<float>(static_cast<double>(scaled * molarMass) / kMolarVolume);
+}
+}  // namespace
+
+ConcentrationDisplay ConcentrationReportCurve(const CKIVDoc& doc, float molarMass) {
+  ConcentrationDisplay out;
+  if (doc.m_cutEnd < 1) return out;  // no range selected
+  out.unitLabel = UnitLabel(doc);
+  if (out.unitLabel.isEmpty()) return out;
+  const auto& c = doc.m_concentration;
+  const std::int64_t first = std::max(doc.m_cutStart, 0);
+  const std::int64_t last =
+      std::min<std::int64_t>(doc.m_cutEnd, static_cast<std::int64_t>(c.size()) - 1);
+  if (first > last) return out;
+  out.curve.reserve(static_cast<std::size_t>(last - first + 1));
+  for (std::int64_t i = first; i <= last; ++i)
+    out.curve.push_back(Displayed(c[static_cast<std::size_t>(i)], doc, molarMass));
+  return out;
+}
+
+float IntegratedConcentrationArea(std::span<const float> concentration, std::int32_t cutStart,
+                                  std::int32_t cutEnd, float molarMass) {
+  if (concentration.empty() || cutEnd == 0) return kNoConcentrationArea;
+  if (cutStart >= cutEnd) return 0.0f;
+  const std::int64_t first = std::max(cutStart, 0);
+  const std::int64_t last =
+      std::min<std::int64_t>(cutEnd, static_cast<std::int64_t>(concentration.size()) - 1);
+  if (first > last) return 0.0f;  // the range lies beyond the curve
+  float sum = 0.0f;
+  float lowest = kBaselineStart;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const float c = concentration[static_cast<std::size_t>(i)];
+    sum = static_cast<float>(static_cast<double>(molarMass * c) / kMolarVolume + sum);
+    if (c < lowest) lowest = c;
+  }
+  // The baseline counts one sample fewer than the sum.
+  const float baseline = static_cast<float>(last - first) * lowest * molarMass;
+  return (sum - static_cast<float>(static_cast<double>(baseline) / kMolarVolume)) /
+         kSamplesPerMinute * kAreaFactor;
+}
+
+std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
+                                          const QString& weight, float molarMass) {
+  const std::int32_t q = LeadingInteger(flow);
+  const auto w = static_cast<float>(LeadingNumber(weight));
+  if (area <= 0 || q <= 0 || !(w > 0.0f) || !(molarMass > 0.0f)) return std::nullopt;
+  return static_cast<float>(area) / kAreaFactor * static_cast<float>(q) / w / molarMass;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The numbers of the concentration report: the concentration curve in the
+// unit the chart shows, the amount of gas under it above the range's lowest
+// value, and that amount per gram of sample. Single precision, except where
+// a division by the molar volume is taken in double.
+//
+// Threads: any; plain functions.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+class CKIVDoc;
+
+inline constexpr float kNoConcentrationArea = -1.0f;  // no range, or no curve
+
+// The report curve and the caption of its values.
+struct ConcentrationDisplay {
+  QString unitLabel;
+  std::vector<float> curve;
+};
+
+// Samples m_cutStart..m_cutEnd (both included, as far as the curve reaches)
+// of m_concentration in m_concUnit, times m_concScale, and for mg/m3 times
+// molarMass / 22.4. The signal unit, or no range selected (m_cutEnd below
+// 1), gives neither label nor curve.
+ConcentrationDisplay ConcentrationReportCurve(const CKIVDoc& doc, float molarMass);
+
+// The concentration summed over cutStart..cutEnd as mass concentration
+// (molarMass / 22.4), less the range's lowest value over cutEnd - cutStart
+// samples, per minute of five samples a second, times 10^6. The end is held
+// to the last value. kNoConcentrationArea without a curve or range; 0 when
+// the start is not below the end.
+float IntegratedConcentrationArea(std::span<const float> concentration, std::int32_t cutStart,
+                                  std::int32_t cutEnd, float molarMass);
+
+// q in mmol/g from the area A, the gas flow text Q (ml, its leading integer)
+// and the weight text W (g, its leading number). Empty unless A, Q, W and
+// the molar mass are all above 0: then q keeps its value.
+std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
+                                          const QString& weight, float molarMass);

@@ -1,0 +1,198 @@
+#include "QuantFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CalibrationFit.h"
+#include "TextExports.h"
+
+namespace {
+
+constexpr int kFixedDecimals = 6;  // "%f"
+constexpr int kR2Decimals = 2;
+constexpr double kMarginParts = 20.0;
+constexpr double kMarginWithoutSpread = 5.0;
+
+bool AllFinite(const std::vector<float>& values, std::size_t n) {
+  return std::all_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
+                     [](float v) { return std::isfinite(v); });
+}
+
+bool AllOneX(const std::vector<float>& x, std::size_t n) {
+  return std::all_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n),
+                     [&](float v) { return v == x[0]; });
+}
+
+bool AllOnePoint(const std::vector<float>& x, const std::vector<float>& y, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    if (x[i] != x[0] || y[i] != y[0]) return false;
+  }
+  return true;
+}
+
+// The share of the spread of y that the line explains, in floats. A line of
+// slope 0 or a vertical one explains all of it, as do points of one y.
+float CoefficientOfDetermination(const QuantFit& fit, const std::vector<float>& x,
+                                 const std::vector<float>& y, std::size_t n) {
+  if (fit.k == 0.0f || fit.normalLength == 0.0f) return 1.0f;
+  float sumY = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) sumY += y[i];
+  const float meanY = sumY / static_cast<float>(n);
+  float explained = 0.0f;
+  float total = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float e = fit.k * x[i] + fit.b - meanY;
+    const float d = y[i] - meanY;
+    explained += e * e;
+    total += d * d;
+  }
+  return total == 0.0f ? 1.0f : explained / total;
+}
+
+// Cuts the segment from a to b (left to right across the plot) to the rows
+// 0 to height.
+std::optional<QLineF> CutToRows(QPointF a, QPointF b, double height) {
+  if (!std::isfinite(a.y()) || !std::isfinite(b.y())) return std::nullopt;
+  if (a.y() == b.y()) {
+    if (a.y() < 0.0 || a.y() > height) return std::nullopt;
+    return QLineF(a, b);
+  }
+  const double t0 = (0.0 - a.y()) / (b.y() - a.y());
+  const double t1 = (height - a.y()) / (b.y() - a.y());
+  const double from = std::max(0.0, std::min(t0, t1));
+  const double to = std::min(1.0, std::max(t0, t1));
+  if (from > to) return std::nullopt;
+  const auto at = [&](double t) { return a + (b - a) * t; };
+  return QLineF(at(from), at(to));
+}
+
+}  // namespace
+
+QuantFit FitQuantLine(const std::vector<float>& x, const std::vector<float>& y) {
+  const std::size_t n = std::min(x.size(), y.size());
+  const QuantFit failed{.state = kFitFailed};
+  // Every point alike leaves no direction to fit: 0 / 0 in the slope.
+  if (n < kMinFitPoints || !AllFinite(x, n) || !AllFinite(y, n) || AllOnePoint(x, y, n))
+    return failed;
+  const LineFit line = FitLine(x, y);
+  QuantFit result;
+  result.firstX = x[0];
+  result.normalLength = line.normalLength;
+  // Points of one x are a vertical line, even where rounding in the mean
+  // leaves a tiny spread in x and with it a huge slope.
+  if (line.normalLength == 0.0f || AllOneX(x, n)) {
+    result.normalLength = 0.0f;
+    result.state = kFitFitted;
+    result.r2 = 1.0f;
+    return result;
+  }
+  if (!line.ok) return failed;
+  result.state = kFitFitted;
+  result.k = line.k;
+  result.b = line.b;
+  result.r2 = CoefficientOfDetermination(result, x, y, n);
+  // Sums of squares beyond the float range leave no share to show.
+  if (!std::isfinite(result.r2)) return failed;
+  return result;
+}
+
+QString TrimmedNumber(float value) {
+  QString text = FormatFixed(static_cast<double>(value), kFixedDecimals);
+  if (text.contains(u'.')) {
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+  }
+  return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+}
+
+// The joiner follows the intercept as shown, so that a tiny negative b that
+// shows as 0 reads "+ 0", not "x 0".
+QString LineTerms(float k, float b) {
+  const QString intercept = TrimmedNumber(b);
+  const bool negative = intercept.startsWith(u'-');
+  return TrimmedNumber(k) + (negative ? QStringLiteral("x ") : QStringLiteral("x + ")) + intercept;
+}
+
+QString FitText(const QuantFit& fit) {
+  const QString lead = QStringLiteral("拟合方程：");
+  if (fit.state == kFitNotFitted) return lead + QStringLiteral("y = kx + b");
+  if (fit.state != kFitFitted) return lead + QStringLiteral("y = kx + b 拟合失败！");
+  const QString r2 =
+      QStringLiteral(" 拟合成功！R2 = ") + FormatFixed(static_cast<double>(fit.r2), kR2Decimals);
+  if (fit.Vertical()) return lead + QStringLiteral("x = ") + TrimmedNumber(fit.firstX) + r2;
+  return lead + QStringLiteral("y = ") + LineTerms(fit.k, fit.b) + r2;
+}
+
+QString FittedCalcText(const QuantFit& fit) {
+  const QString lead = QStringLiteral("计算方程：");
+  if (fit.state != kFitFitted) return lead + QStringLiteral("y = kx + b");
+  if (fit.Vertical()) return lead + QStringLiteral("x = ") + TrimmedNumber(fit.firstX);
+  return lead + QStringLiteral("y = ") + LineTerms(fit.k, fit.b);
+}
+
+QString LoadedCalcText(float k, float b) {
+  return QStringLiteral("计算方程：y = ") + LineTerms(k, b);
+}
+
+float CalcY(float x, float k, float b) {
+  return x * k + b;
+}
+
+std::optional<float> CalcX(float y, float k, float b) {
+  if (k == 0.0f) return std::nullopt;
+  return (y - b) / k;
+}
+
+QPoint FitPlotScale::PointAt(float x, float y) const {
+  const double px = (static_cast<double>(x) - xmin) * sx;
+  const double py = size.height() - (static_cast<double>(y) - ymin) * sy;
+  return {static_cast<int>(px), static_cast<int>(py)};
+}
+
+FitPlotScale FitPlotBounds(const std::vector<float>& x, const std::vector<float>& y, QSize size) {
+  FitPlotScale scale;
+  scale.size = size;
+  const std::size_t n = std::min(x.size(), y.size());
+  bool any = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
+    const double px = x[i];
+    const double py = y[i];
+    scale.xmin = any ? std::min(scale.xmin, px) : px;
+    scale.xmax = any ? std::max(scale.xmax, px) : px;
+    scale.ymin = any ? std::min(scale.ymin, py) : py;
+    scale.ymax = any ? std::max(scale.ymax, py) : py;
+    any = true;
+  }
+  if (!any) return scale;
+  const auto margin = [](double low, double high) {
+    return low == high ? kMarginWithoutSpread : (high - low) / kMarginParts;
+  };
+  const double dx = margin(scale.xmin, scale.xmax);
+  const double dy = margin(scale.ymin, scale.ymax);
+  scale.xmin -= dx;
+  scale.xmax += dx;
+  scale.ymin -= dy;
+  scale.ymax += dy;
+  // Values so large that the margin is lost in rounding leave no spread.
+  if (scale.xmax > scale.xmin) scale.sx = size.width() / (scale.xmax - scale.xmin);
+  if (scale.ymax > scale.ymin) scale.sy = size.height() / (scale.ymax - scale.ymin);
+  return scale;
+}
+
+std::optional<QLineF> FitPlotLine(const FitPlotScale& scale, const QuantFit& fit) {
+  if (fit.state != kFitFitted) return std::nullopt;
+  const double w = scale.size.width();
+  const double h = scale.size.height();
+  if (fit.Vertical()) {
+    const double px = (static_cast<double>(fit.firstX) - scale.xmin) * scale.sx;
+    if (px < 0.0 || px > w) return std::nullopt;
+    return QLineF(px, 0.0, px, h);
+  }
+  const auto rowOf = [&](double x) {
+    const double y = static_cast<double>(fit.k) * x + static_cast<double>(fit.b);
+    return h - (y - scale.ymin) * scale.sy;
+  };
+  if (fit.k == 0.0f) return CutToRows({0.0, rowOf(0.0)}, {w, rowOf(0.0)}, h);
+  return CutToRows({0.0, rowOf(scale.xmin)}, {w, rowOf(scale.xmax)}, h);
+}

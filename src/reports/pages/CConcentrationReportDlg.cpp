@@ -1,0 +1,204 @@
+#include "CConcentrationReportDlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "CKIVDoc.h"
+#include "Concentration.h"
+#include "ConcentrationReport.h"
+#include "ConcentrationReportPdf.h"
+#include "DialogUnits.h"
+#include "EditText.h"
+#include "Prompts.h"
+#include "PulseReport.h"
+#include "ReportPlotFrame.h"
+#include "ReportText.h"
+#include "TimerIds.h"
+
+namespace {
+constexpr QSize kBodyDlu{455, 436};
+constexpr QSize kPlotDlu{430, 223};
+constexpr int kPlotLeftDlu = 7;
+constexpr int kPlotTopDlu = 7;
+const QString kProposedName = QStringLiteral("report1");
+const QString kDefaultExtension = QStringLiteral("conc");
+
+// The unit label sits between the plot frame and the field grid.
+constexpr QRect kUnitLabelRect{10, 374, 400, 18};
+// The date row of the right column: caption, then year, month and day each
+// with its unit character.
+constexpr int kDateRow = 1;
+constexpr QRect kDateCaption{350, 0, 150, 23};
+constexpr int kDateEditLeft[3] = {500, 570, 625};
+constexpr int kDateEditWidth[3] = {50, 35, 35};
+constexpr int kDateUnitWidth = 18;
+
+}  // namespace
+
+CConcentrationReportDlg::CConcentrationReportDlg(const ReportContext& context, QWidget* parent)
+    : ReportPage(context, kBodyDlu, parent) {
+  CreateControls();
+  Initialise();
+}
+
+void CConcentrationReportDlg::CreateControls() {
+  m_plot = new ReportPlotFrame(m_curve, kPlotDlu, Body());
+  m_plot->move(DluX(kPlotLeftDlu), DluY(kPlotTopDlu));
+  m_plot->SetCursorLine(true);
+  m_unitLabelText = AddCaption({}, kUnitLabelRect);
+
+  m_sampleNameEdit = AddField(QStringLiteral("样品名称："), 0, 0, true);
+  m_operatorEdit = AddField(QStringLiteral("检测员："), 1, 0, true);
+  m_areaEdit = AddField(QStringLiteral("积分面积："), 2, 0, false);
+  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
+  CreateDateField();
+  m_flowEdit = AddField(QStringLiteral("气体流量[ml]："), 2, 1, true);
+  m_amountEdit = AddField(QStringLiteral("浓度[mmol/g]："), 3, 1, false);
+  m_weightEdit->setText(m_weight);
+  m_flowEdit->setText(m_flow);
+  for (QLineEdit* edit : {m_weightEdit, m_flowEdit})
+    connect(edit, &QLineEdit::textChanged, this, &CConcentrationReportDlg::OnAmountInputChanged);
+
+  m_save = AddButton(QStringLiteral("保存"), {});
+  m_open = AddButton(QStringLiteral("打开"), {});
+  connect(m_save, &QPushButton::clicked, this, &CConcentrationReportDlg::OnSave);
+  connect(m_open, &QPushButton::clicked, this, &CConcentrationReportDlg::OnOpen);
+}
+
+void CConcentrationReportDlg::CreateDateField() {
+  const int top = FieldRowTop(kDateRow);
+  QLabel* caption = AddCaption(QStringLiteral("检测日期："), kDateCaption.translated(0, top));
+  caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+  QLineEdit** edits[3] = {&m_yearEdit, &m_monthEdit, &m_dayEdit};
+  for (int i = 0; i < 3; ++i) {
+    auto* edit = new QLineEdit(Body());
+    edit->setGeometry(kDateEditLeft[i], top, kDateEditWidth[i], kDateCaption.height());
+    *edits[i] = edit;
+    AddCaption(units[i], {kDateEditLeft[i] + kDateEditWidth[i] + 2, top, kDateUnitWidth,
+                          kDateCaption.height()});
+  }
+}
+
+void CConcentrationReportDlg::Initialise() {
+  CKIVDoc* doc = ActiveDocument();
+  if (doc) m_weight = WeightText(doc->m_sampleWeight);
+  if (doc && doc->m_cutEnd >= 1) {
+    DeriveConcentration(*doc);
+    const float molarMass = LiveDocument().m_molarMass;
+    ConcentrationDisplay display = ConcentrationReportCurve(*doc, molarMass);
+    m_unitLabel = std::move(display.unitLabel);
+    m_curve = std::move(display.curve);
+    m_area = AreaAsInteger(IntegratedConcentrationArea(doc->m_concentration, doc->m_cutStart,
+                                                       doc->m_cutEnd, molarMass));
+    ComputeAmount();
+  } else {
+    m_save->setEnabled(false);
+    // No range: the area shows why there is nothing (-1), as in every report.
+    if (doc) m_area = AreaAsInteger(IntegratedConcentrationArea({}, 0, 0, 0.0f));
+  }
+  UpdateData(false);
+  StartRefreshTimer();
+  PlaceOpenSave(m_open, m_save);
+  m_plot->Redraw();
+}
+
+void CConcentrationReportDlg::UpdateData(bool save) {
+  if (save) {
+    m_sampleName = m_sampleNameEdit->text();
+    m_operatorName = m_operatorEdit->text();
+    m_weight = m_weightEdit->text();
+    m_year = LeadingInteger(m_yearEdit->text());
+    m_month = LeadingInteger(m_monthEdit->text());
+    m_day = LeadingInteger(m_dayEdit->text());
+    m_flow = m_flowEdit->text();
+    return;
+  }
+  ShowText(m_sampleNameEdit, m_sampleName);
+  ShowText(m_operatorEdit, m_operatorName);
+  ShowText(m_weightEdit, m_weight);
+  ShowText(m_yearEdit, m_year);
+  ShowText(m_monthEdit, m_month);
+  ShowText(m_dayEdit, m_day);
+  ShowText(m_areaEdit, m_area);
+  ShowText(m_flowEdit, m_flow);
+  ShowText(m_amountEdit, m_amount);
+  m_unitLabelText->setText(m_unitLabel);
+}
+
+void CConcentrationReportDlg::ComputeAmount() {
+  if (const auto q = ConcentrationPerGram(m_area, m_flow, m_weight, LiveDocument().m_molarMass))
+    m_amount = *q;
+}
+
+ConcFile CConcentrationReportDlg::ReportFile() const {
+  return {.curve = m_curve,
+          .sampleName = m_sampleName,
+          .operatorName = m_operatorName,
+          .area = m_area,
+          .amount = m_amount,
+          .weight = m_weight,
+          .year = m_year,
+          .month = m_month,
+          .day = m_day,
+          .flow = m_flow,
+          .unitLabel = m_unitLabel};
+}
+
+void CConcentrationReportDlg::ApplyReportFile(const ConcFile& file) {
+  m_curve = file.curve;
+  m_sampleName = file.sampleName;
+  m_operatorName = file.operatorName;
+  m_area = file.area;
+  m_amount = file.amount;
+  m_weight = file.weight;
+  m_year = file.year;
+  m_month = file.month;
+  m_day = file.day;
+  m_flow = file.flow;
+  m_unitLabel = file.unitLabel;
+}
+
+void CConcentrationReportDlg::OnTimer(int id) {
+  if (id != timer_id::kDialogRepaint) return;
+  const CKIVDoc* doc = ActiveDocument();
+  if (!doc || !WeightTextDiffers(m_weightEdit->text(), doc->m_sampleWeight)) return;
+  UpdateData(true);
+  m_weight = WeightText(doc->m_sampleWeight);
+  ComputeAmount();
+  UpdateData(false);
+}
+
+void CConcentrationReportDlg::OnAmountInputChanged() {
+  UpdateData(true);
+  ComputeAmount();
+  UpdateData(false);
+}
+
+void CConcentrationReportDlg::OnOpen() {
+  const QString path = UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kConcFileFilter);
+  if (path.isEmpty()) return;
+  // Fields a short file does not reach keep what the page shows.
+  UpdateData(true);
+  ConcFile file = ReportFile();
+  if (!LoadConcFile(path, file)) {
+    NoticeOpenFailed();
+    return;
+  }
+  ApplyReportFile(file);
+  UpdateData(false);
+  m_plot->Redraw();
+  m_save->setEnabled(true);
+}
+
+void CConcentrationReportDlg::OnSave() {
+  UpdateData(true);
+  const ConcFile report = ReportFile();
+  SaveReportOrPdf(
+      kProposedName, kConcSaveFilter,
+      [&](const QString& path) { return SaveConcFile(path, report); },
+      [&](const QString& path) {
+        return WriteConcentrationReportPdf(path, Context().texts, report);
+      },
+      kDefaultExtension);
+}

@@ -1,0 +1,253 @@
+#include "QuantFit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "QStringPrinter.h"
+#include "ReportText.h"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(QuantFitTest, FitsAndDescribesTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<float> x;
+    std::vector<float> y;
+    std::int32_t state;
+    float k;
+    float b;
+    float r2;
+    const char* fitText;
+    const char* calcText;
+  };
+  const Case cases[] = {
+      {"through the origin",
+       {1, 2, 3},
+       {2, 4, 6},
+       kFitFitted,
+       2,
+       0,
+       1,
+       "拟合方程：y = 2x + 0 拟合成功！R2 = 1.00",
+       "计算方程：y = 2x + 0"},
+      {"falling",
+       {0, 1},
+       {1, 0},
+       kFitFitted,
+       -1,
+       1,
+       1,
+       "拟合方程：y = -1x + 1 拟合成功！R2 = 1.00",
+       "计算方程：y = -1x + 1"},
+      {"negative intercept",
+       {1, 3},
+       {1.5f, 5.5f},
+       kFitFitted,
+       2,
+       -0.5f,
+       1,
+       "拟合方程：y = 2x -0.5 拟合成功！R2 = 1.00",
+       "计算方程：y = 2x -0.5"},
+      {"vertical",
+       {2, 2},
+       {1, 5},
+       kFitFitted,
+       0,
+       0,
+       1,
+       "拟合方程：x = 2 拟合成功！R2 = 1.00",
+       "计算方程：x = 2"},
+      {"equal y",
+       {1, 2, 4},
+       {3, 3, 3},
+       kFitFitted,
+       0,
+       3,
+       1,
+       "拟合方程：y = 0x + 3 拟合成功！R2 = 1.00",
+       "计算方程：y = 0x + 3"},
+      {"one point",
+       {1},
+       {2},
+       kFitFailed,
+       0,
+       0,
+       0,
+       "拟合方程：y = kx + b 拟合失败！",
+       "计算方程：y = kx + b"},
+      {"no points",
+       {},
+       {},
+       kFitFailed,
+       0,
+       0,
+       0,
+       "拟合方程：y = kx + b 拟合失败！",
+       "计算方程：y = kx + b"},
+      // 0 / 0 in the slope: a failure, not a line of NaN.
+      {"all one point",
+       {3, 3, 3},
+       {4, 4, 4},
+       kFitFailed,
+       0,
+       0,
+       0,
+       "拟合方程：y = kx + b 拟合失败！",
+       "计算方程：y = kx + b"},
+      {"a NaN point",
+       {1, kNaN},
+       {2, 4},
+       kFitFailed,
+       0,
+       0,
+       0,
+       "拟合方程：y = kx + b 拟合失败！",
+       "计算方程：y = kx + b"},
+      {"an infinite point",
+       {1, 2},
+       {2, kInf},
+       kFitFailed,
+       0,
+       0,
+       0,
+       "拟合方程：y = kx + b 拟合失败！",
+       "计算方程：y = kx + b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QuantFit fit = FitQuantLine(c.x, c.y);
+    EXPECT_EQ(fit.state, c.state);
+    EXPECT_NEAR(fit.k, c.k, 1e-6f);
+    EXPECT_NEAR(fit.b, c.b, 1e-6f);
+    EXPECT_FLOAT_EQ(fit.r2, c.r2);
+    EXPECT_EQ(FitText(fit), QString::fromUtf8(c.fitText));
+    EXPECT_EQ(FittedCalcText(fit), QString::fromUtf8(c.calcText));
+  }
+}
+
+TEST(QuantFitTest, RSquaredIsTheExplainedShareOfTheSpreadOfY) {
+  // Line y = x through (0,0), (1,2), (2,1), (3,3): mean y 1.5; the line gives
+  // 0..3, explaining 5 of the 5 the points spread.
+  const QuantFit square = FitQuantLine({0, 1, 2, 3}, {0, 2, 1, 3});
+  ASSERT_EQ(square.state, kFitFitted);
+  EXPECT_NEAR(square.r2, 1.0f, 1e-5f);
+  // (0,0), (1,3), (2,1): Sxx 2, Syy 42/9, Sxy 1 give the orthogonal slope 3
+  // and the intercept -5/3; the line spreads more than the points do, so the
+  // share is 9 * 2 / (42/9) = 3.857.
+  const QuantFit steep = FitQuantLine({0, 1, 2}, {0, 3, 1});
+  ASSERT_EQ(steep.state, kFitFitted);
+  EXPECT_NEAR(steep.k, 3.0f, 1e-5f);
+  EXPECT_NEAR(steep.b, -5.0f / 3.0f, 1e-5f);
+  EXPECT_NEAR(steep.r2, 162.0f / 42.0f, 1e-4f);
+  EXPECT_TRUE(FitText(steep).startsWith(QStringLiteral("拟合方程：y = 3x -1.66666")));
+  EXPECT_TRUE(FitText(steep).endsWith(QStringLiteral(" 拟合成功！R2 = 3.86")));
+}
+
+TEST(QuantFitTest, PointsOfOneXAreAVerticalLine) {
+  // Whatever rounding does to the mean of x, the line stays vertical.
+  for (float x : {0.1f, 0.7f, 3.3f, 123.456f}) {
+    const QuantFit fit = FitQuantLine({x, x, x, x, x, x, x}, {1, 2, 3, 4, 5, 6, 7});
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(fit.Vertical());
+    EXPECT_EQ(fit.firstX, x);
+    EXPECT_EQ(fit.k, 0.0f);
+  }
+}
+
+TEST(QuantFitTest, NumbersLoseTrailingZeros) {
+  const std::pair<float, const char*> cases[] = {
+      {2.5f, "2.5"},   {3.0f, "3"},         {-0.25f, "-0.25"},
+      {0.0f, "0"},     {-0.0f, "0"},        {-1e-9f, "0"},
+      {100.0f, "100"}, {1e-6f, "0.000001"}, {1234567.0f, "1234567"},
+      {0.1f, "0.1"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(TrimmedNumber(value), text) << value;
+  // An intercept that shows as 0 is added, whatever its sign bit.
+  EXPECT_EQ(LineTerms(2.0f, -1e-9f), QStringLiteral("2x + 0"));
+  EXPECT_EQ(LoadedCalcText(1.5f, -2.0f), QStringLiteral("计算方程：y = 1.5x -2"));
+}
+
+TEST(QuantFitTest, CalculatorTurnsXIntoYAndBack) {
+  EXPECT_FLOAT_EQ(CalcY(3.0f, 2.0f, 1.0f), 7.0f);
+  EXPECT_FLOAT_EQ(CalcX(7.0f, 2.0f, 1.0f).value(), 3.0f);
+  EXPECT_FLOAT_EQ(CalcY(4.0f, 0.0f, 1.5f), 1.5f);
+  // A line of slope 0 gives no x.
+  EXPECT_FALSE(CalcX(7.0f, 0.0f, 1.0f).has_value());
+}
+
+TEST(QuantFitTest, FloatFieldsReadBeyondTheirRangeAsInfinity) {
+  EXPECT_EQ(LeadingFloat(QStringLiteral("2.5 mg")), 2.5f);
+  EXPECT_EQ(LeadingFloat(QStringLiteral("abc")), 0.0f);
+  EXPECT_EQ(LeadingFloat(QStringLiteral("1e39")), kInf);
+  EXPECT_EQ(LeadingFloat(QStringLiteral("-1e39")), -kInf);
+}
+
+TEST(QuantFitTest, PlotBoundsWidenThePointsByAMargin) {
+  const QSize size(200, 100);
+  const FitPlotScale scale = FitPlotBounds({0, 20}, {10, 10}, size);
+  EXPECT_DOUBLE_EQ(scale.xmin, -1.0);
+  EXPECT_DOUBLE_EQ(scale.xmax, 21.0);
+  // No spread in y: 5 either side.
+  EXPECT_DOUBLE_EQ(scale.ymin, 5.0);
+  EXPECT_DOUBLE_EQ(scale.ymax, 15.0);
+  EXPECT_DOUBLE_EQ(scale.sx, 200.0 / 22.0);
+  EXPECT_DOUBLE_EQ(scale.sy, 10.0);
+  EXPECT_EQ(scale.PointAt(0, 10), QPoint(9, 50));
+  EXPECT_EQ(scale.PointAt(20, 10), QPoint(190, 50));
+
+  const FitPlotScale none = FitPlotBounds({}, {}, size);
+  EXPECT_EQ(none.xmin, 0.0);
+  EXPECT_EQ(none.ymax, 0.0);
+  EXPECT_EQ(none.sx, 0.0);
+  // A point that is not finite takes no part in the bounds.
+  const FitPlotScale skip = FitPlotBounds({0, kNaN, 20}, {10, 1e9f, 10}, size);
+  EXPECT_DOUBLE_EQ(skip.ymax, 15.0);
+}
+
+TEST(QuantFitTest, PlotLineCrossesThePlotAndIsCutToIt) {
+  const QSize size(200, 100);
+  const std::vector<float> x = {0, 10}, y = {0, 10};
+  const FitPlotScale scale = FitPlotBounds(x, y, size);
+  const QuantFit diagonal = FitQuantLine(x, y);
+  const auto line = FitPlotLine(scale, diagonal);
+  ASSERT_TRUE(line.has_value());
+  EXPECT_EQ(line->p1(), QPointF(0, 100));
+  EXPECT_EQ(line->p2(), QPointF(200, 0));
+
+  // A steep line leaves through the top and bottom, not the sides.
+  QuantFit steep = diagonal;
+  steep.k = 4.0f;
+  steep.b = -15.0f;
+  const auto cut = FitPlotLine(scale, steep);
+  ASSERT_TRUE(cut.has_value());
+  for (QPointF end : {cut->p1(), cut->p2()}) {
+    EXPECT_GE(end.y(), -1e-9);
+    EXPECT_LE(end.y(), 100 + 1e-9);
+    EXPECT_GT(end.x(), 0.0);
+  }
+
+  const QuantFit vertical = FitQuantLine({2, 2}, {1, 5});
+  const FitPlotScale vscale = FitPlotBounds({2, 2}, {1, 5}, size);
+  EXPECT_EQ(FitPlotLine(vscale, vertical), QLineF(100, 0, 100, 100));
+
+  const QuantFit flat = FitQuantLine({1, 3}, {2, 2});
+  const FitPlotScale fscale = FitPlotBounds({1, 3}, {2, 2}, size);
+  EXPECT_EQ(FitPlotLine(fscale, flat), QLineF(0, 50, 200, 50));
+
+  QuantFit unfitted = diagonal;
+  unfitted.state = kFitNotFitted;
+  EXPECT_FALSE(FitPlotLine(scale, unfitted).has_value());
+  // A line far above every point misses the plot.
+  QuantFit above = diagonal;
+  above.k = 0.0f;
+  above.b = 1000.0f;
+  EXPECT_FALSE(FitPlotLine(scale, above).has_value());
+}
+
+}  // namespace
