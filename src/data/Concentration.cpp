@@ -49,10 +49,7 @@ ConcentrationScale ConcentrationScaleFor(std::span<const float> curve) {
   return ScaleOf(kSmallest);
 }
 
-// A curve of another length belongs to samples no longer there: the live
-// document records on, or began a new run, since it was computed.
 void DeriveConcentration(CKIVDoc& doc) {
-  if (!doc.m_concentration.empty() && doc.m_concentration.size() == doc.m_voltage.size()) return;
   doc.m_concentration.clear();
   doc.m_concentration.reserve(doc.m_voltage.size());
   constexpr float kPerMv = static_cast<float>(kMicrovoltsPerMv);

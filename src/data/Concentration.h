@@ -25,6 +25,8 @@ struct ConcentrationScale {
 ConcentrationScale ConcentrationScaleFor(std::span<const float> curve);
 
 // Computes m_concentration from m_voltage, with its display scale
-// (m_concScale, m_concScaleLabel, m_concScaleLabel2), unless it already holds
-// one value per voltage sample: a curve of the current samples is kept.
+// (m_concScale, m_concScaleLabel, m_concScaleLabel2), each time it is asked
+// for: a curve kept from before would belong to other samples (another file
+// opened, the live run recorded on, the signal flipped) or to the line of
+// another calibration. It costs one pass over the samples.
 void DeriveConcentration(CKIVDoc& doc);

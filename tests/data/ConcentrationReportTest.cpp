@@ -55,10 +55,10 @@ TEST(DeriveConcentrationTest, FollowsTheCalibrationLineAndSetsTheDisplayScale) {
   EXPECT_EQ(doc.m_concScaleLabel, "*100");
   EXPECT_EQ(doc.m_concScaleLabel2, "*10^6");
 
-  // Computed once: a later line does not change the curve of these samples.
-  doc.m_fitK = 100.0f;
+  // A calibration loaded since gives its own line to the same samples.
+  doc.m_fitK = -1.0f;
   DeriveConcentration(doc);
-  EXPECT_EQ(doc.m_concentration, (std::vector<float>{1.0f, 4.0f, 50.0f}));
+  EXPECT_EQ(doc.m_concentration, (std::vector<float>{1.0f, -0.5f, -23.5f}));
 }
 
 TEST(DeriveConcentrationTest, CurveOfOtherSamplesIsComputedAgain) {
@@ -69,7 +69,12 @@ TEST(DeriveConcentrationTest, CurveOfOtherSamplesIsComputedAgain) {
   doc.m_voltage.push_back(500);
   DeriveConcentration(doc);
   EXPECT_EQ(doc.m_concentration, (std::vector<float>{1.0f, 4.0f, 2.0f}));
-  // A new run began: the old run's values must not stand for it.
+  // Another file of as many samples: the old file's values must not stand
+  // for it.
+  doc.m_voltage = {-500, 0, 0};
+  DeriveConcentration(doc);
+  EXPECT_FLOAT_EQ(doc.m_concentration[0], 0.0f);
+  // A new run began.
   doc.m_voltage = {-500};
   DeriveConcentration(doc);
   EXPECT_EQ(doc.m_concentration, (std::vector<float>{0.0f}));
