@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -21,6 +22,8 @@
 #include "CAboutDlg.h"
 #include "CCTDlg.h"
 #include "CChildFrame1.h"
+#include "CCompareDoc.h"
+#include "CCompareView.h"
 #include "CControlDlg1.h"
 #include "CExperimentInfoDlg.h"
 #include "CExportDlg.h"
@@ -30,6 +33,7 @@
 #include "CKIVOpenDoc.h"
 #include "CKIVOpenView.h"
 #include "CKIVView.h"
+#include "CKissingerDlg.h"
 #include "CPasswordDlg.h"
 #include "CRationReportDlg.h"
 #include "CReportDlg.h"
@@ -37,12 +41,15 @@
 #include "CSetDlg.h"
 #include "CShowDlg.h"
 #include "CSixWayPulseSetDlg.h"
+#include "CStyleDlg.h"
 #include "CTemLineHandleDlg.h"
 #include "CUAEDlg.h"
 #include "CalibrationFit.h"
 #include "ChartZoom.h"
 #include "CommandIds.h"
 #include "CommandSender.h"
+#include "ComparePdf.h"
+#include "CompareSpreadsheet.h"
 #include "Concentration.h"
 #include "CrashSnapshot.h"
 #include "DialogPlacement.h"
@@ -51,6 +58,7 @@
 #include "Link.h"
 #include "LinkControl.h"
 #include "Prompts.h"
+#include "ReportCurve.h"
 #include "ReportSettings.h"
 #include "SeriesFiles.h"
 #include "StopAll.h"
@@ -336,9 +344,34 @@ void CMainFrame::OpenLivePage() {
   m_livePage = new CChildFrame1(m_docs.live);
   ConnectChart(m_livePage->ChartView());
   m_pages->addSubWindow(m_livePage);
+  OpenComparePage();
   m_livePage->showMaximized();
+  ShowLivePage();
+}
+
+// The page area hands the activation to the page it last saw made when the
+// window first shows; the live page is the one the user starts on.
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_shownOnce || !m_livePage) return;
+  m_shownOnce = true;
+  ShowLivePage();
+}
+
+void CMainFrame::ShowLivePage() {
   m_pages->setActiveSubWindow(m_livePage);
   OnPageActivated(m_livePage);
+}
+
+// The comparison page lives from start-up to exit, behind the live page.
+void CMainFrame::OpenComparePage() {
+  m_comparePage = new CChildFrame(kComparePage);
+  m_compareView = new CCompareView(m_docs.compare);
+  m_compareView->onKissinger = [this] { OpenKissinger(); };
+  m_comparePage->setWidget(m_compareView);
+  m_comparePage->setWindowTitle(m_docs.compare.Title());
+  m_pages->addSubWindow(m_comparePage);
+  m_comparePage->showMaximized();
 }
 
 void CMainFrame::OnPageActivated(QMdiSubWindow* page) {
@@ -425,6 +458,7 @@ void CMainFrame::MainTick() {
 }
 
 void CMainFrame::RangeDeletionTick() {
+  if (ActivePageIndex() == kComparePage) return CompareDeletionTick();
   CKIVDoc* doc = ActiveDocument();
   if (!doc) return StopTimer(timer_id::kRangeDelete);
   if (doc->m_cutEnd != 0) {
@@ -434,6 +468,18 @@ void CMainFrame::RangeDeletionTick() {
     StartTimer(timer_id::kRangeDelete, kRangeTimerMs);
   }
   if (doc->m_deleteMode == 0) StopTimer(timer_id::kRangeDelete);
+}
+
+// The comparison page deletes by temperature, from every curve at once.
+void CMainFrame::CompareDeletionTick() {
+  CCompareDoc& doc = m_docs.compare;
+  if (doc.m_cutEnd != 0) {
+    StopTimer(timer_id::kRangeDelete);
+    doc.DeleteSelection();
+    m_compareView->ClearSelection();
+    StartTimer(timer_id::kRangeDelete, kRangeTimerMs);
+  }
+  if (doc.m_deleteMode == 0) StopTimer(timer_id::kRangeDelete);
 }
 
 void CMainFrame::RangeSmoothingTick() {
@@ -539,19 +585,25 @@ void CMainFrame::RedrawActive() {
 // What each command does. A command has work here or stays disabled until the
 // feature behind it is built.
 std::map<int, std::function<void()>> CMainFrame::CommandWork() {
-  const auto onDoc = [this](void (CMainFrame::*work)(CKIVDoc&)) {
-    return [this, work] {
-      if (CKIVDoc* doc = ActiveDocument()) (this->*work)(*doc);
+  // Work on the document of the page shown; some commands also act on the
+  // comparison page, which has its own document.
+  const auto onDoc = [this](void (CMainFrame::*work)(CKIVDoc&),
+                            void (CMainFrame::*onCompare)() = nullptr) {
+    return [this, work, onCompare] {
+      if (CKIVDoc* doc = ActiveDocument())
+        (this->*work)(*doc);
+      else if (onCompare && ActivePageIndex() == kComparePage)
+        (this->*onCompare)();
     };
   };
   const auto zoom = [this](bool in, ZoomAxis axis) { return [this, in, axis] { Zoom(in, axis); }; };
   const auto processing = [this](int id) { return [this, id] { OnProcessing(id); }; };
   return {
       {cmd::kZero, [this] { Zero(); }},
-      {cmd::kCutPeak, onDoc(&CMainFrame::StartCut)},
-      {cmd::kDelete, onDoc(&CMainFrame::StartDeletion)},
+      {cmd::kCutPeak, onDoc(&CMainFrame::StartCut, &CMainFrame::StartCompareCut)},
+      {cmd::kDelete, onDoc(&CMainFrame::StartDeletion, &CMainFrame::StartCompareDeletion)},
       {cmd::kRestore, onDoc(&CMainFrame::RestoreDeletion)},
-      {cmd::kRuler, onDoc(&CMainFrame::StartReadout)},
+      {cmd::kRuler, onDoc(&CMainFrame::StartReadout, &CMainFrame::StartCompareReadout)},
       {cmd::kFlip, onDoc(&CMainFrame::FlipSignal)},
       {cmd::kDenoise, onDoc(&CMainFrame::StartSmoothing)},
       {cmd::kStop, [this] { ConfirmStopAll(); }},
@@ -609,6 +661,25 @@ void CMainFrame::RestoreDeletion(CKIVDoc& doc) {
   doc.m_deletedPos = kNothingDeleted;
 }
 
+void CMainFrame::StartCompareCut() {
+  CCompareDoc& doc = m_docs.compare;
+  if (doc.m_deleteMode != 0) return;
+  doc.m_peakMode = 1;
+  m_compareView->DrawChart();
+}
+
+void CMainFrame::StartCompareDeletion() {
+  CCompareDoc& doc = m_docs.compare;
+  if (doc.m_peakMode != 0) return;
+  doc.m_deleteMode = 1;
+  m_compareView->DrawChart();
+  StartTimer(timer_id::kRangeDelete, kRangeTimerMs);
+}
+
+void CMainFrame::StartCompareReadout() {
+  m_docs.compare.m_readoutMode = 1;
+}
+
 void CMainFrame::StartReadout(CKIVDoc& doc) {
   doc.m_readoutMode = 1;
 }
@@ -632,7 +703,8 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::Zoom(bool in, ZoomAxis axis) {
-  CKIVView* chart = ActiveChart();
+  ChartBase* chart =
+      ActivePageIndex() == kComparePage ? static_cast<ChartBase*>(m_compareView) : ActiveChart();
   if (!chart) return;
   if (in)
     chart->ZoomIn(axis);
@@ -643,6 +715,7 @@ void CMainFrame::Zoom(bool in, ZoomAxis axis) {
 // The written format follows the chosen name, never the dialog's filter.
 void CMainFrame::SaveData() {
   const int page = ActivePageIndex();
+  if (page == kComparePage) return SaveComparison();
   if (page != kLivePage && page != kOpenPage) return;
   CKIVDoc& doc = page == kLivePage ? m_docs.live : m_docs.open;
   const QString path =
@@ -665,6 +738,29 @@ void CMainFrame::SaveData() {
       break;
   }
   // A lab user must know when a curve did not reach the disk.
+  if (!written) m_services.prompts.Notice(QStringLiteral("数据保存失败！"));
+}
+
+// A name ending in ".xls" is given the "x" of the format it gets; the file
+// under that name is asked about, since the dialog asked about the other.
+void CMainFrame::SaveComparison() {
+  const QString chosen = m_services.prompts.SaveFileName(
+      m_docs.live.m_dataFolder, kCompareProposedName, kCompareDefaultExtension, kCompareSaveFilter);
+  if (chosen.isEmpty()) return;
+  const CompareSaveChoice choice = CompareSaveChoiceFor(chosen);
+  if (choice.kind == FileKind::Other) return;
+  if (choice.path != chosen && QFile::exists(choice.path) &&
+      m_services.prompts.Message(kNoticeTitle,
+                                 choice.path + QStringLiteral(" 已存在。\n要替换它吗？"),
+                                 PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
+    return;
+  bool written = false;
+  if (choice.kind == FileKind::Pdf) {
+    written = WriteComparePdf(choice.path, ReportTextsFrom(m_services.settings), m_docs.compare);
+  } else {
+    AskValue(ValueMode::ExportStep, nullptr);
+    written = WriteCompareSpreadsheet(m_docs.compare, choice.path);
+  }
   if (!written) m_services.prompts.Notice(QStringLiteral("数据保存失败！"));
 }
 
@@ -846,6 +942,7 @@ void CMainFrame::OnReport() {
   auto* select = new CSelectDlg(
       MakeReportContext(), doc, [this] { OpenReportContainer(); }, [this] { RedrawActive(); },
       this);
+  select->SetCompare([this, &doc] { AddToComparison(doc); });
   ShowCascaded(select, this);
 }
 
@@ -857,6 +954,20 @@ void CMainFrame::OpenTemperatureLine() {
 
 CReportDlg* CMainFrame::ReportDialog() const {
   return m_reportDlg;
+}
+
+// The cut range joins the comparison page; its name and colour follow.
+void CMainFrame::AddToComparison(const CKIVDoc& doc) {
+  ReportCurve cut = CopyReportCurve(doc);
+  m_docs.compare.AddCurve(std::move(cut.voltage), std::move(cut.temperature));
+  auto* style = new CStyleDlg(m_docs.compare, this);
+  style->setAttribute(Qt::WA_DeleteOnClose);
+  connect(style, &QDialog::finished, this, [this] { m_compareView->DrawChart(); });
+  ShowCascaded(style, this);
+}
+
+void CMainFrame::OpenKissinger() {
+  CKissingerDlg::Open(m_docs.compare, m_services.prompts, this);
 }
 
 void CMainFrame::OpenReportContainer() {

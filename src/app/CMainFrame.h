@@ -33,6 +33,8 @@ class CReportDlg;
 class CChildFrame1;
 class CKIVOpenView;
 class CKIVView;
+class CCompareView;
+class ChartBase;
 enum class ZoomAxis;
 enum class ValueMode : std::int32_t;
 class Pause;
@@ -141,6 +143,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   CKIVDoc* ActiveDocument() const;
   CKIVView* ActiveChart() const;
   CKIVView* LiveChart() const;
+  CCompareView* CompareChart() const { return m_compareView; }
   // The report container opened last, while it is open.
   CReportDlg* ReportDialog() const;
   int CurrentLook() const { return m_look; }
@@ -153,6 +156,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void CreateActions();
@@ -171,6 +175,15 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void StartReadout(CKIVDoc& doc);
   void FlipSignal(CKIVDoc& doc);
   void StartSmoothing(CKIVDoc& doc);
+  void OpenComparePage();
+  void ShowLivePage();
+  void StartCompareCut();
+  void StartCompareDeletion();
+  void StartCompareReadout();
+  void CompareDeletionTick();
+  void OpenKissinger();
+  void AddToComparison(const CKIVDoc& doc);
+  void SaveComparison();
   void ShowAbout();
   void MainTick();
   void HeatMonitorTick();
@@ -222,8 +235,11 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   QPointer<CUAEDlg> m_editor;
   QPointer<CReportDlg> m_reportDlg;
   CKIVOpenView* m_openView = nullptr;
+  CChildFrame* m_comparePage = nullptr;
+  CCompareView* m_compareView = nullptr;
   int m_look = 0;
   bool m_linksClosed = false;
+  bool m_shownOnce = false;
   AlarmMonitor m_alarms;
   SampledReadings m_sampled;
   StatusRefresh m_status;

@@ -24,6 +24,13 @@ inline constexpr int kMetalCount = 4;
 // Platinum, palladium, rhodium, nickel; any other index gives nickel.
 MetalRow MetalTableRow(int index);
 
+// What a freshly opened page holds: platinum, one pulse, the whole sample
+// taken as metal, and the H2 on metal stoichiometry.
+inline constexpr int kDefaultMetal = 0;
+inline const QString kDefaultPulseCount = QStringLiteral("1");
+inline const QString kDefaultMassFraction = QStringLiteral("1");
+inline const QString kDefaultStoichiometry = QStringLiteral("0.6667");
+
 // The page's fields as its controls hold them.
 struct PulseInputs {
   std::int32_t stdPeakArea = 0;   // A_p

@@ -91,9 +91,18 @@ bool WriteSettingsFile(const CKIVDoc& doc, const ChartRanges& ranges) {
 }
 
 SettingsReadResult ReadSettingsFile(CKIVDoc& doc, ChartRanges& ranges) {
+  // Without a data folder the file would be looked for in the working directory.
+  if (doc.m_dataFolder.isEmpty()) {
+    if (doc.m_fileName.isEmpty()) doc.m_fileName = kDefaultFileName;
+    return {};
+  }
+  return ReadSettingsFileAt(SettingsFilePath(doc), doc, ranges);
+}
+
+SettingsReadResult ReadSettingsFileAt(const QString& path, CKIVDoc& doc, ChartRanges& ranges) {
   SettingsReadResult result;
   QByteArray bytes;
-  if (!doc.m_dataFolder.isEmpty() && BinaryReader::LoadFile(SettingsFilePath(doc), bytes)) {
+  if (BinaryReader::LoadFile(path, bytes)) {
     result.opened = true;
     SettingsValues v = ValuesOf(doc, ranges);
     BinaryReader reader(bytes);

@@ -40,3 +40,5 @@ struct SettingsReadResult {
 // are not finite numbers (or ranges not above 0) are ignored. Afterwards an
 // empty m_fileName becomes "实验".
 SettingsReadResult ReadSettingsFile(CKIVDoc& doc, ChartRanges& ranges);
+// The same from a settings file at any path, for reading a copy of one.
+SettingsReadResult ReadSettingsFileAt(const QString& path, CKIVDoc& doc, ChartRanges& ranges);

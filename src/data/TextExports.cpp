@@ -143,13 +143,16 @@ bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path) {
       path, [&doc](QIODevice& device) { return WriteTwoTemperatureText(doc, device); });
 }
 
+SampleRows MeasurementRows(const CKIVDoc& doc) {
+  return {std::max(doc.m_cutStart, 0), std::min(doc.m_cutEnd, doc.SampleCount() - 1),
+          std::int64_t{std::max(doc.m_pointInterval, 0)} + 1};
+}
+
 bool WriteMeasurementText(const CKIVDoc& doc, QIODevice& device) {
   Utf16Lines out(device);
   AppendMeasurementHeader(out, doc);
-  // 64-bit steps: a huge interval must end the loop, not wrap it around.
-  const std::int64_t step = std::int64_t{std::max(doc.m_pointInterval, 0)} + 1;
-  const std::int64_t last = std::min(doc.m_cutEnd, doc.SampleCount() - 1);
-  for (std::int64_t i = std::max(doc.m_cutStart, 0); i <= last; i += step) {
+  const SampleRows rows = MeasurementRows(doc);
+  for (std::int64_t i = rows.first; i <= rows.last; i += rows.step) {
     // "%.1f\t\t%d\t        %.1f\r\n": time, signal, temperature.
     const auto at = static_cast<std::size_t>(i);
     out.AppendFixed(static_cast<double>(i) * kSampleSeconds, 1);

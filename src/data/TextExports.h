@@ -8,6 +8,7 @@
 // Threads: main thread, like the documents they read.
 
 #include <QString>
+#include <cstdint>
 
 class CKIVDoc;
 class QIODevice;
@@ -28,6 +29,15 @@ QString FormatFixed(double value, int decimals);
 // or written.
 bool WriteMeasurementText(const CKIVDoc& doc, const QString& path);
 bool WriteMeasurementText(const CKIVDoc& doc, QIODevice& device);
+
+// The samples of the measurement text: first, first + step, ... while not
+// beyond last. 64-bit, so that a huge interval ends the rows, not wraps them.
+struct SampleRows {
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+  std::int64_t step = 1;
+};
+SampleRows MeasurementRows(const CKIVDoc& doc);
 
 // The two-temperature text of the live document: time, bed temperature and
 // a second temperature column. The series hold only one temperature, so the

@@ -142,10 +142,11 @@ void WriteStep(FlowWriter& write, const CKIVDoc& doc, int k, std::int32_t code) 
   }
 }
 
+}  // namespace
+
 void DrawVoltageAxis(PdfCanvas& canvas, const CurveScale& scale, bool withValues) {
   const int h = scale.height;
   canvas.SetFontSize(10);
-  canvas.SetFillRgb(1, 0, 0);
   canvas.Text(50, h - 90, QStringLiteral("电压[mv]"));
   for (int k = 0; k <= kAxisSteps; ++k) {
     if (withValues) {
@@ -156,8 +157,6 @@ void DrawVoltageAxis(PdfCanvas& canvas, const CurveScale& scale, bool withValues
     canvas.Line(97, h - 400 + 30 * k, 100, h - 400 + 30 * k);
   }
 }
-
-}  // namespace
 
 void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t samples) {
   const int w = scale.width;
@@ -267,6 +266,7 @@ bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
     canvas.Polyline(points);
     if (additions.curves) additions.curves(canvas, scale);
   }
+  canvas.SetFillRgb(1, 0, 0);
   DrawVoltageAxis(canvas, scale, !voltage.empty());
   if (additions.axis) additions.axis(canvas, scale);
   DrawTimeAxis(canvas, scale, voltage.size());

@@ -58,6 +58,10 @@ struct CurvePageAdditions {
   std::function<void(PdfCanvas&, const CurveScale&)> results;  // at font size 12
 };
 
+// The voltage axis left of the plot box, in the current fill: its caption
+// and, with values, eleven millivolt labels; a tick at each.
+void DrawVoltageAxis(PdfCanvas& canvas, const CurveScale& scale, bool withValues);
+
 // The time axis under the plot box: its caption, eleven labels of the
 // samples' time (five samples a second) and their ticks.
 void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t samples);

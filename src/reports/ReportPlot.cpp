@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "DialogUnits.h"
+
 namespace {
 const QColor kVoltageColor(255, 0, 0);
 const QColor kTemperatureColor(0, 0, 255);
@@ -72,6 +74,10 @@ PlotScales ComputePlotScales(const ReportCurve& curve, QSize plot) {
   s.ts = Scale(h, tmax - tmin);
   s.tOffset = tmax - tmin < kNearlyConstantSpan ? 0.0 : tmin;
   return s;
+}
+
+double ReportPlotXScale(const ReportCurve& curve) {
+  return ComputePlotScales(curve, DluSize(kReportPlotDlu.width(), kReportPlotDlu.height())).xs;
 }
 
 QPoint VoltagePoint(const ReportCurve& curve, const PlotScales& s, int h, int i) {

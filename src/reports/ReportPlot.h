@@ -33,7 +33,13 @@ struct PlotScales {
   double tOffset = 0.0;
 };
 
+// The plot frame of the report pages, in dialog units.
+inline constexpr QSize kReportPlotDlu{430, 223};
+
 PlotScales ComputePlotScales(const ReportCurve& curve, QSize plot);
+// Pixels per sample of the curve on a report page's plot frame: what the
+// page keeps to turn the Tm marks' x back into samples.
+double ReportPlotXScale(const ReportCurve& curve);
 QPoint VoltagePoint(const ReportCurve& curve, const PlotScales& s, int h, int i);
 QPoint TemperaturePoint(const ReportCurve& curve, const PlotScales& s, int h, int i);
 

@@ -108,6 +108,13 @@ class ChartBase : public QWidget {
   // After every full drawing.
   virtual void OnChartDrawn() {}
 
+  // Places a marker at pixel x when it lies inside the plot horizontally
+  // (after a complete range, the first of a new one), draws the chart and
+  // calls OnMarkerPlaced.
+  void SelectAt(int x);
+  // The pointer shape of the document's modes.
+  void UpdateCursorShape();
+
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -125,9 +132,7 @@ class ChartBase : public QWidget {
   void DrawMarkers(QPainter& p, const PlotFrame& f) const;
   void OnLeftPress(QPoint pos);
   void OnRightPress();
-  void SelectAt(int x);
   void ZoomToBox(QPoint press);
-  void UpdateCursorShape();
   void ScrollSignalBy(int steps);
 
   XAxisModel& m_xAxis;

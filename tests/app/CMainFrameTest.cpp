@@ -204,7 +204,7 @@ TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
     EXPECT_TRUE(page->isVisible());
   }
   QApplication::processEvents();
-  EXPECT_EQ(frame->PageArea()->subWindowList().size(), 2);
+  EXPECT_EQ(frame->PageArea()->subWindowList().size(), 3);  // live, comparison, opened
 }
 
 TEST_F(MainFrame, EveryCommandWithItsFeatureIsEnabled) {

@@ -3,11 +3,18 @@
 #include <QApplication>
 #include <QTabBar>
 
+#include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTimer>
+#include "CCompareView.h"
 #include "CKIVView.h"
 #include "CRationReportDlg.h"
 #include "CReportDlg.h"
 #include "CSelectDlg.h"
+#include "CStyleDlg.h"
 #include "CTemLineHandleDlg.h"
 #include "CommandIds.h"
 #include "FrameFixture.h"
@@ -109,4 +116,46 @@ TEST_F(ReportCommand, TemperatureLineOpensOnTheOpenedPageOnly) {
   QApplication::processEvents();
   frame->OnCommand(cmd::kTempLine);
   EXPECT_EQ(frame->findChildren<CTemLineHandleDlg*>().size(), 1);
+}
+
+// The comparison page: there from start-up, behind the live page; a cut range
+// joins it through the selection dialog, and its Save writes the spreadsheet.
+TEST_F(ReportCommand, CutRangeJoinsTheComparisonPage) {
+  Fill(liveDoc, 50);
+  for (int i = 0; i < 50; ++i) liveDoc.m_temperature[i] = 100.0f + i;
+  frame->show();
+  ASSERT_NE(frame->CompareChart(), nullptr);
+  EXPECT_EQ(frame->ActivePageIndex(), 0);
+  liveDoc.m_peakMode = 1;
+  liveDoc.m_cutStart = 10;
+  liveDoc.m_cutEnd = 30;
+  frame->OnCommand(cmd::kReport);
+  auto selects = frame->findChildren<CSelectDlg*>();
+  ASSERT_EQ(selects.size(), 1);
+  ASSERT_TRUE(selects[0]->ChoiceButton(CSelectDlg::kCompare)->isEnabled());
+  selects[0]->ChoiceButton(CSelectDlg::kCompare)->setChecked(true);
+  selects[0]->OnOK();
+  ASSERT_EQ(compareDoc.CurveCount(), 1);
+  EXPECT_EQ(compareDoc.m_curveVolt[0].size(), 20u);
+  EXPECT_FLOAT_EQ(compareDoc.m_curveTemp[0][0], 110.0f);
+  EXPECT_EQ(frame->findChildren<CStyleDlg*>().size(), 1);
+}
+
+TEST_F(ReportCommand, ComparisonSaveWritesTheSpreadsheetUnderItsOwnExtension) {
+  compareDoc.AddCurve({1, 2, 3}, {20.0f, 21.0f, 22.0f});
+  frame->show();
+  frame->PageArea()->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow*>(frame->CompareChart()->parentWidget()));
+  QApplication::processEvents();
+  ASSERT_EQ(frame->ActivePageIndex(), 2);
+  const QString chosen = dir.filePath("compare.xls");
+  prompts.files.push_back(chosen);
+  // The point interval dialog is modal: it is closed as soon as it shows.
+  QTimer::singleShot(0, frame.get(), [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  frame->OnCommand(cmd::kSaveData);
+  EXPECT_EQ(prompts.lastProposedName, "compare");
+  EXPECT_TRUE(QFile::exists(chosen + "x"));
+  EXPECT_FALSE(QFile::exists(chosen));
 }

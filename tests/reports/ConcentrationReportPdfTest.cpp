@@ -1,9 +1,9 @@
 #include "ConcentrationReportPdf.h"
+#include "PdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
@@ -128,16 +128,6 @@ TEST(ConcentrationReportPdf, EmptyOrDamagedCurveDrawsWithoutValues) {
     EXPECT_LE(y, H - 100);
   }
   EXPECT_NE(damaged.Find(QStringLiteral("2.00")), nullptr);  // the lowest finite value
-}
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-  // GB-EUC-H shows single-byte characters as full-width glyphs.
-  return QString::fromUtf8(process.readAllStandardOutput())
-      .normalized(QString::NormalizationForm_KC);
 }
 
 TEST(ConcentrationReportPdf, WritesARealSinglePageFile) {

@@ -1,10 +1,10 @@
 #include "DesorptionReportPdf.h"
+#include "PdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CKIVDoc.h"
@@ -89,16 +89,6 @@ TEST(DesorptionReportPdf, NegativeAndUnroundedValuesKeepTheirFormats) {
         "脱附总量[ml]：0.333333", "脱附量[mmol/g]：0.4462", "脱附量[ml/g]：2.0000", "样品名称：",
         "样品重量[g]："})
     EXPECT_NE(canvas.Find(QString::fromUtf8(text)), nullptr) << text;
-}
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-  // GB-EUC-H shows single-byte characters as full-width glyphs.
-  return QString::fromUtf8(process.readAllStandardOutput())
-      .normalized(QString::NormalizationForm_KC);
 }
 
 TEST(DesorptionReportPdf, WritesARealFileWithTheBlockOfResults) {

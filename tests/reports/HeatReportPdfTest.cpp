@@ -1,8 +1,8 @@
 #include "HeatReportPdf.h"
+#include "PdfText.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -154,15 +154,6 @@ TEST(HeatReportPdf, UnreadableTemperaturesStayOnThePage) {
   ASSERT_EQ(canvas.polylines.size(), 2u);
   EXPECT_EQ(canvas.polylines[1][3].second, H - 400);
   for (const auto& [x, y] : canvas.polylines[1]) EXPECT_LE(std::abs(y), 1 << 20);
-}
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-  return QString::fromUtf8(process.readAllStandardOutput())
-      .normalized(QString::NormalizationForm_KC);
 }
 
 TEST(HeatReportPdf, WritesARealFileWithTheBlockOfResults) {

@@ -1,10 +1,10 @@
 #include "PdfReportCommon.h"
+#include "PdfText.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CKIVDoc.h"
@@ -264,17 +264,6 @@ TEST(PdfReport, FlatCurveUsesTheScaleCap) {
   EXPECT_EQ(scale.vmin, 2500);
   const std::vector<std::int32_t> small{0, 100};  // 300 / 100 × 0.5 = 1.5, capped
   EXPECT_DOUBLE_EQ(CurveScaleFor(W, H, small).vs, 1.0);
-}
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-  // GB-EUC-H shows single-byte characters as full-width glyphs; compatibility
-  // normalisation reads them back as ASCII.
-  return QString::fromUtf8(process.readAllStandardOutput())
-      .normalized(QString::NormalizationForm_KC);
 }
 
 TEST(PdfReport, WritesARealPdfWhoseChineseTextsReadBack) {

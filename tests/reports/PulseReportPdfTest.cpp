@@ -1,9 +1,9 @@
+#include "PdfText.h"
 #include "PulseReportPdf.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "CKIVDoc.h"
@@ -39,15 +39,6 @@ PulseReportFile Report() {
   return r;
 }
 
-QString PdfTextOf(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
-  // GB-EUC-H shows single-byte characters as full-width glyphs.
-  return QString::fromUtf8(process.readAllStandardOutput())
-      .normalized(QString::NormalizationForm_KC);
-}
 }  // namespace
 
 TEST(PulseReportPdf, BlockOfResultsTextsAndPlaces) {
@@ -107,7 +98,7 @@ TEST(PulseReportPdf, WritesARealPdfWithTheBlockOfResults) {
   live.m_infoSample = QStringLiteral("铂催化剂");
   ASSERT_TRUE(WritePulseReportPdf(path, {}, live, Report(), QStringLiteral("21.45"), 48.75f));
 
-  const QString text = PdfTextOf(path);
+  const QString text = PdfText(path);
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
   for (const char* expected :
        {"KIV-7000实验报告", "样品名称：铂催化剂", "样品名称：铂/氧化铝", "金属密度[g/ml]：21.45",

@@ -19,7 +19,6 @@
 
 namespace {
 constexpr QSize kPageDlu{455, 516};
-constexpr QSize kPlotDlu{430, 223};
 constexpr int kPlotAtDlu = 7;
 const QString kInitialAmountLabel = QStringLiteral("脱附量[mmol/g]：");
 // The Tm group under the field grid, with its buttons beside the list box.
@@ -50,7 +49,7 @@ CHeatReportDlg::CHeatReportDlg(const ReportContext& context, QWidget* parent)
 
 void CHeatReportDlg::CreateControls() {
   QWidget* body = Body();
-  m_plot = new ReportPlotFrame(m_curve, kPlotDlu, body);
+  m_plot = new ReportPlotFrame(m_curve, kReportPlotDlu, body);
   m_plot->move(DluX(kPlotAtDlu), DluY(kPlotAtDlu));
   m_plot->SetStyle({.temperature = true, .marks = &m_marks.Marks()});
   m_plot->SetCursorLine(true);

@@ -63,8 +63,7 @@ void CSelectDlg::BuildControls() {
     group->addButton(button, choice);
     m_choices[choice] = button;
   }
-  // Comparing needs the comparison page, which is not there yet.
-  m_choices[kCompare]->setEnabled(false);
+  m_choices[kCompare]->setEnabled(false);  // until SetCompare
   m_intervalEdit = new QLineEdit(this);
   m_intervalEdit->setGeometry(kIntervalEdit);
   const QRegularExpression digits(QStringLiteral("\\d{0,%1}").arg(kMaxIntervalDigits));
@@ -107,10 +106,18 @@ void CSelectDlg::OnOK() {
     case kExport:
       Export();
       break;
+    case kCompare:
+      if (m_compare) m_compare();
+      break;
     default:
       break;
   }
   close();
+}
+
+void CSelectDlg::SetCompare(std::function<void()> compare) {
+  m_compare = std::move(compare);
+  m_choices[kCompare]->setEnabled(static_cast<bool>(m_compare));
 }
 
 void CSelectDlg::OpenStandardPeak() {

@@ -1,8 +1,9 @@
 #pragma once
 // The selection dialog: what to do with the range cut on the chart. It is
 // the standard peak (the standard peak dialog opens), a sample peak (the
-// report container opens), or it is exported as a measurement text with a
-// point interval. Modeless; it deletes itself when closed.
+// report container opens), it is exported as a measurement text with a
+// point interval, or it joins the comparison page. Modeless; it deletes
+// itself when closed.
 //
 // Main thread only. The documents and prompts of the context outlive it;
 // the standard peak dialog is given the same parent, so it stays when this
@@ -33,6 +34,9 @@ class CSelectDlg : public QDialog {
   // Controls <-> members. Taking the controls fails, with a notice, when the
   // export is chosen and its interval edit holds no number.
   bool UpdateData(bool save);
+  // What "比较" does (the main window adds the range to the comparison page
+  // and asks for its style); the choice is offered only once this is set.
+  void SetCompare(std::function<void()> compare);
 
   QRadioButton* ChoiceButton(Choice choice) const { return m_choices[choice]; }
   QLineEdit* IntervalEdit() const { return m_intervalEdit; }
@@ -53,6 +57,7 @@ class CSelectDlg : public QDialog {
   CKIVDoc& m_doc;
   std::function<void()> m_openContainer;
   std::function<void()> m_redrawView;
+  std::function<void()> m_compare;
   QRadioButton* m_choices[4] = {};
   QLineEdit* m_intervalEdit = nullptr;
   QPushButton* m_okButton = nullptr;

@@ -16,9 +16,7 @@
 
 namespace {
 constexpr QSize kBodyDlu{455, 524};
-constexpr QSize kPlotDlu{430, 223};
 constexpr int kPlotAtDlu = 7;
-constexpr int kPlatinum = 0;
 constexpr int kMetalRow = 10;  // the metal choice sits under the metal figures
 constexpr QRect kMetalComboGeometry{500, 0, 160, 23};
 const QString kSaveName = QStringLiteral("sReport1");
@@ -37,9 +35,9 @@ CSorptionReportDlg::CSorptionReportDlg(const ReportContext& context, QWidget* pa
   {
     const QSignalBlocker quiet(m_metalCombo);
     for (int i = 0; i < kMetalCount; ++i) m_metalCombo->addItem(MetalTableRow(i).name);
-    m_metalCombo->setCurrentIndex(kPlatinum);
+    m_metalCombo->setCurrentIndex(kDefaultMetal);
   }
-  ApplyMetal(kPlatinum);
+  ApplyMetal(kDefaultMetal);
   if (doc) {
     m_stdPeakArea = doc->m_stdPeakArea;
     m_stdPeakVolume = doc->m_stdPeakVolume;
@@ -60,7 +58,7 @@ CSorptionReportDlg::CSorptionReportDlg(const ReportContext& context, QWidget* pa
 }
 
 void CSorptionReportDlg::CreateControls() {
-  m_plotFrame = new ReportPlotFrame(m_curve, kPlotDlu, Body());
+  m_plotFrame = new ReportPlotFrame(m_curve, kReportPlotDlu, Body());
   m_plotFrame->move(DluX(kPlotAtDlu), DluY(kPlotAtDlu));
   m_plotFrame->SetStyle(PlotStyle{});
   m_plotFrame->SetCursorLine(false);

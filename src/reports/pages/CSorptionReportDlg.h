@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "PulseReport.h"
 #include "ReportCurve.h"
 #include "ReportFiles.h"
 #include "ReportPage.h"
@@ -29,25 +30,25 @@ class CSorptionReportDlg : public ReportPage {
   // The fields, as the page's members hold them.
   QString m_sampleName;
   QString m_operator;
-  std::int32_t m_temperature = 0;                      // titration, ℃
-  QString m_weight;                                    // W, g
-  QString m_density;                                   // rho, g/ml
-  float m_particleSize = 0.0f;                         // d, angstrom
-  float m_amountMl = 0.0f;                             // q, ml/g
-  float m_amountMmol = 0.0f;                           // q, mmol/g
-  std::int32_t m_stdPeakArea = 0;                      // A_p
-  float m_stdPeakVolume = 0.0f;                        // V_p, ml
-  QString m_pulseCount = QStringLiteral("1");          // N
-  std::int32_t m_residualArea = 0;                     // A_r
-  float m_residualVolume = 0.0f;                       // V_r, ml
-  float m_adsorbedVolume = 0.0f;                       // V_a, ml
-  QString m_atomicMass;                                // M, g/mol
-  QString m_crossSection;                              // sigma, nm2
-  QString m_massFraction = QStringLiteral("1");        // f
-  QString m_stoichiometry = QStringLiteral("0.6667");  // F
-  float m_dispersion = 0.0f;                           // D, a ratio
-  float m_surfaceArea = 0.0f;                          // S, m2/g
-  ReportCurve m_curve;                                 // voltage only
+  std::int32_t m_temperature = 0;                   // titration, ℃
+  QString m_weight;                                 // W, g
+  QString m_density;                                // rho, g/ml
+  float m_particleSize = 0.0f;                      // d, angstrom
+  float m_amountMl = 0.0f;                          // q, ml/g
+  float m_amountMmol = 0.0f;                        // q, mmol/g
+  std::int32_t m_stdPeakArea = 0;                   // A_p
+  float m_stdPeakVolume = 0.0f;                     // V_p, ml
+  QString m_pulseCount = kDefaultPulseCount;        // N
+  std::int32_t m_residualArea = 0;                  // A_r
+  float m_residualVolume = 0.0f;                    // V_r, ml
+  float m_adsorbedVolume = 0.0f;                    // V_a, ml
+  QString m_atomicMass;                             // M, g/mol
+  QString m_crossSection;                           // sigma, nm2
+  QString m_massFraction = kDefaultMassFraction;    // f
+  QString m_stoichiometry = kDefaultStoichiometry;  // F
+  float m_dispersion = 0.0f;                        // D, a ratio
+  float m_surfaceArea = 0.0f;                       // S, m2/g
+  ReportCurve m_curve;                              // voltage only
 
   // Controls and members: save = true takes what the user can type into the
   // members; false shows every member.

@@ -1,0 +1,122 @@
+#include "CompareSpreadsheet.h"
+
+#include <xlsxwriter.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "CCompareDoc.h"
+#include "SafeFileWriter.h"
+#include "TextExports.h"
+
+namespace {
+
+constexpr char kSheetName[] = "DSO_DX";
+constexpr int kTemperatureDecimals = 1;
+// The sheet's own limit, header row included.
+constexpr std::int64_t kMaxSheetRows = LXW_ROW_MAX;
+
+std::int64_t StepOf(const CCompareDoc& doc) {
+  return std::max<std::int64_t>(doc.m_exportStep, 0) + 1;
+}
+
+std::size_t LongestCurve(const CCompareDoc& doc) {
+  std::size_t longest = 0;
+  for (std::size_t k = 0; k < doc.m_curveVolt.size(); ++k)
+    longest =
+        std::max(longest, std::min(doc.m_curveVolt[k].size(),
+                                   k < doc.m_curveTemp.size() ? doc.m_curveTemp[k].size() : 0));
+  return longest;
+}
+
+bool WriteHeader(lxw_worksheet* sheet, int curves) {
+  for (int k = 0; k < curves; ++k) {
+    const QByteArray volt = QStringLiteral("电压%1（uv）").arg(k + 1).toUtf8();
+    const QByteArray temp = QStringLiteral("温度%1（℃）").arg(k + 1).toUtf8();
+    if (worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(2 * k), volt.constData(),
+                               nullptr) != LXW_NO_ERROR ||
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(2 * k + 1), temp.constData(),
+                               nullptr) != LXW_NO_ERROR)
+      return false;
+  }
+  return true;
+}
+
+// The temperature as "%.1f" shows it, so that the sheet holds what the
+// other exports print. A value that is no number leaves its cell empty.
+bool WriteSample(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, std::int32_t volt,
+                 float temp) {
+  if (worksheet_write_number(sheet, row, col, volt, nullptr) != LXW_NO_ERROR) return false;
+  if (!std::isfinite(temp)) return true;
+  const double rounded = FormatFixed(temp, kTemperatureDecimals).toDouble();
+  return worksheet_write_number(sheet, row, col + 1, rounded, nullptr) == LXW_NO_ERROR;
+}
+
+bool WriteRows(lxw_worksheet* sheet, const CCompareDoc& doc, int curves) {
+  const std::size_t longest = LongestCurve(doc);
+  const std::int64_t step = StepOf(doc);
+  std::int64_t row = 1;
+  for (std::int64_t r = 0; r < static_cast<std::int64_t>(longest); r += step, ++row) {
+    for (int k = 0; k < curves; ++k) {
+      const auto& volt = doc.m_curveVolt[k];
+      const auto& temp = doc.m_curveTemp[k];
+      if (static_cast<std::size_t>(r) >= std::min(volt.size(), temp.size())) continue;
+      if (!WriteSample(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(2 * k), volt[r],
+                       temp[r]))
+        return false;
+    }
+  }
+  return true;
+}
+
+int CurveCount(const CCompareDoc& doc) {
+  return static_cast<int>(std::min(doc.m_curveVolt.size(), doc.m_curveTemp.size()));
+}
+
+// A sheet cut off at its last row or column would pass for the whole.
+bool FitsOnOneSheet(const CCompareDoc& doc) {
+  const auto longest = static_cast<std::int64_t>(LongestCurve(doc));
+  const std::int64_t rows = (longest + StepOf(doc) - 1) / StepOf(doc);
+  return rows + 1 <= kMaxSheetRows && 2LL * CurveCount(doc) <= LXW_COL_MAX;
+}
+
+bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
+  const int curves = CurveCount(doc);
+  const QByteArray file = QFile::encodeName(path);
+  // Rows go out as they are written, so a long curve needs little memory.
+  lxw_workbook_options options = {};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+  if (!book) return false;
+  lxw_worksheet* sheet = workbook_add_worksheet(book, kSheetName);
+  const bool written = sheet && WriteHeader(sheet, curves) && WriteRows(sheet, doc, curves);
+  // Closing writes the file and frees the workbook in every case.
+  const bool closed = workbook_close(book) == LXW_NO_ERROR;
+  return written && closed;
+}
+
+}  // namespace
+
+bool WriteCompareSpreadsheet(const CCompareDoc& doc, const QString& path) {
+  if (!FitsOnOneSheet(doc)) return false;
+  return WriteFileSafelyByPath(
+      path, [&](const QString& tempPath) { return WriteWorkbook(doc, tempPath); });
+}
+
+CompareSaveChoice CompareSaveChoiceFor(const QString& chosen) {
+  if (chosen.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+    return {FileKind::Spreadsheet, chosen};
+  if (chosen.endsWith(QStringLiteral(".xls"), Qt::CaseInsensitive))
+    return {FileKind::Spreadsheet, chosen + (chosen.back().isUpper() ? u'X' : u'x')};
+  switch (CompareFileKindOf(chosen)) {
+    case FileKind::Pdf:
+      return {FileKind::Pdf, chosen};
+    case FileKind::Spreadsheet:
+      return {FileKind::Spreadsheet, chosen + QStringLiteral(".xlsx")};
+    default:
+      return {};
+  }
+}

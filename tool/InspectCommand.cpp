@@ -1,0 +1,171 @@
+#include <QFileInfo>
+#include <functional>
+#include <map>
+
+#include "BinaryReader.h"
+#include "CKIVDoc.h"
+#include "ConcFile.h"
+#include "EquationFile.h"
+#include "ReportFiles.h"
+#include "SeriesFiles.h"
+#include "SettingsFile.h"
+#include "ToolArgs.h"
+#include "ToolCommands.h"
+#include "ToolInput.h"
+#include "ToolJson.h"
+#include "UaeTemplate.h"
+
+namespace {
+
+const QString kCommand = QStringLiteral("inspect");
+
+const char kHelp[] =
+    "usage: kiv7000-tool inspect FILE [--as KIND]\n"
+    "Prints the kind and every field of a file the program writes, as JSON:\n"
+    "  {\"kind\": KIND, \"complete\": true|false, ...fields}\n"
+    "KIND: data (.dat), calibration (.rat), settings (setInfo.ssi), template (.uae),\n"
+    "      pulse-report, heat-report, desorption-report (.rept, --as required),\n"
+    "      concentration (.conc), equation (.eqt).\n"
+    "Without --as the kind follows the name as the program's Open does.\n"
+    "Exit: 0 read whole, 1 cannot be read, 2 usage, 3 damaged (what could be read).\n";
+
+struct Inspection {
+  bool complete = true;
+  QJsonObject fields;
+};
+
+// A reader of one kind: false when the file cannot be read at all.
+using Reader = std::function<bool(const QString& path, Inspection& result)>;
+
+bool ReadBytes(const QString& path, QByteArray& bytes) {
+  return BinaryReader::LoadFile(path, bytes);
+}
+
+bool InspectData(const QString& path, Inspection& result) {
+  CKIVDoc doc;
+  const LoadResult load = LoadSeries(doc, path);
+  result.complete = !load.damaged;
+  result.fields = SeriesJson(doc);
+  return load.opened;
+}
+
+bool InspectCalibration(const QString& path, Inspection& result) {
+  CKIVDoc doc;
+  const LoadResult load = LoadCalibration(doc, path);
+  result.complete = !load.damaged;
+  result.fields = CalibrationJson(doc);
+  return load.opened;
+}
+
+bool InspectSettings(const QString& path, Inspection& result) {
+  CKIVDoc doc;
+  ChartRanges ranges;
+  const SettingsReadResult read = ReadSettingsFileAt(path, doc, ranges);
+  result.complete = read.complete;
+  result.fields = SettingsJson(doc, ranges);
+  return read.opened;
+}
+
+// The program refuses a template that is not whole, so a damaged one shows
+// no steps.
+bool InspectTemplate(const QString& path, Inspection& result) {
+  QByteArray bytes;
+  if (!ReadBytes(path, bytes)) return false;
+  CKIVDoc doc;
+  result.complete = LoadUaeTemplate(doc, path, false);
+  result.fields = TemplateJson(doc);
+  return true;
+}
+
+template <typename File, typename Decode, typename Json>
+Reader BytesReader(Decode decode, Json json) {
+  return [decode, json](const QString& path, Inspection& result) {
+    QByteArray bytes;
+    if (!ReadBytes(path, bytes)) return false;
+    File file;
+    result.complete = decode(bytes, file);
+    result.fields = json(file);
+    return true;
+  };
+}
+
+// The line is refused unless the file holds just its 8 bytes.
+bool InspectEquation(const QString& path, Inspection& result) {
+  QByteArray bytes;
+  if (!ReadBytes(path, bytes)) return false;
+  EquationLine line;
+  const bool decoded = DecodeEquation(bytes, line);
+  result.complete = decoded && bytes.size() == kEquationFileSize;
+  if (decoded) result.fields = EquationJson(line);
+  return true;
+}
+
+const std::map<QString, Reader>& Readers() {
+  static const std::map<QString, Reader> readers{
+      {QStringLiteral("data"), InspectData},
+      {QStringLiteral("calibration"), InspectCalibration},
+      {QStringLiteral("settings"), InspectSettings},
+      {QStringLiteral("template"), InspectTemplate},
+      {QStringLiteral("pulse-report"),
+       BytesReader<PulseReportFile>(DecodePulseReport, PulseReportJson)},
+      {QStringLiteral("heat-report"),
+       BytesReader<HeatReportFile>(DecodeHeatReport, HeatReportJson)},
+      {QStringLiteral("desorption-report"),
+       BytesReader<DesorptionReportFile>(DecodeDesorptionReport, DesorptionReportJson)},
+      {QStringLiteral("concentration"), BytesReader<ConcFile>(DecodeConcFile, ConcJson)},
+      {QStringLiteral("equation"), InspectEquation},
+  };
+  return readers;
+}
+
+// The kind a name stands for; empty with the reason when it says none.
+QString KindOfName(const QString& path, QString& why) {
+  const QString name = QFileInfo(path).fileName();
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QStringLiteral("rept")) {
+    why = QStringLiteral("a .rept file needs --as pulse-report|heat-report|desorption-report");
+    return {};
+  }
+  if (suffix == QStringLiteral("ssi")) return QStringLiteral("settings");
+  if (suffix == QStringLiteral("uae")) return QStringLiteral("template");
+  if (suffix == QStringLiteral("conc")) return QStringLiteral("concentration");
+  if (suffix == QStringLiteral("eqt")) return QStringLiteral("equation");
+  switch (FileKindOf(name)) {
+    case FileKind::Data:
+      return QStringLiteral("data");
+    case FileKind::Calibration:
+      return QStringLiteral("calibration");
+    default:
+      why = QStringLiteral("cannot tell the kind of %1; give --as KIND").arg(name);
+      return {};
+  }
+}
+
+}  // namespace
+
+int RunInspect(const QStringList& args, ToolOutput& out) {
+  const ToolArgs parsed(args, {QStringLiteral("--as")});
+  if (parsed.Help()) {
+    out.out = kHelp;
+    return kExitOk;
+  }
+  if (!parsed.Ok()) return UsageError(out, kCommand, parsed.Error());
+  if (parsed.Positional().size() != 1)
+    return UsageError(out, kCommand, QStringLiteral("give one FILE"));
+  const QString path = parsed.Positional().front();
+  QString why;
+  const auto as = parsed.Value(QStringLiteral("--as"));
+  const QString kind = as ? *as : KindOfName(path, why);
+  if (!as && kind.isEmpty()) return UsageError(out, kCommand, why);
+  const auto reader = Readers().find(kind);
+  if (reader == Readers().end())
+    return UsageError(out, kCommand, QStringLiteral("unknown kind %1").arg(kind));
+  Inspection result;
+  if (!reader->second(path, result))
+    return FileError(out, QStringLiteral("cannot read %1").arg(path));
+  QJsonObject json{{"kind", kind}, {"complete", result.complete}};
+  for (auto it = result.fields.begin(); it != result.fields.end(); ++it)
+    json[it.key()] = it.value();
+  out.out = JsonLine(json);
+  return DoneStatus(result.complete);
+}
