@@ -11,6 +11,7 @@
 #include "CCompareDoc.h"
 #include "SafeFileWriter.h"
 #include "TextExports.h"
+#include "ZipParts.h"
 
 namespace {
 
@@ -83,6 +84,39 @@ bool FitsOnOneSheet(const CCompareDoc& doc) {
   return rows + 1 <= kMaxSheetRows && 2LL * CurveCount(doc) <= LXW_COL_MAX;
 }
 
+// The name of the first element, after the declaration and any comments.
+QByteArray RootName(const QByteArray& xml) {
+  qsizetype at = xml.indexOf('<');
+  while (at >= 0 && at + 1 < xml.size() && (xml[at + 1] == '?' || xml[at + 1] == '!'))
+    at = xml.indexOf('<', at + 1);
+  if (at < 0) return {};
+  qsizetype end = at + 1;
+  while (end < xml.size() && !QByteArrayView(" \t\r\n/>").contains(xml[end])) ++end;
+  return xml.mid(at + 1, end - at - 1);
+}
+
+bool ClosesItsRoot(const QByteArray& xml) {
+  const QByteArray name = RootName(xml);
+  return !name.isEmpty() && xml.trimmed().endsWith("</" + name + '>');
+}
+
+// libxlsxwriter puts each part in a temporary file of its own and does not
+// check those writes, so on a full disk it zips a part cut short and still
+// reports success. Read back, every part must be whole and every XML part
+// must close its root element.
+bool IsWholeWorkbook(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const std::optional<ZipParts> parts = ReadZipParts(file.readAll());
+  if (!parts || parts->isEmpty()) return false;
+  for (auto part = parts->begin(); part != parts->end(); ++part) {
+    const bool xml =
+        part.key().endsWith(QLatin1String(".xml")) || part.key().endsWith(QLatin1String(".rels"));
+    if (xml && !ClosesItsRoot(part.value())) return false;
+  }
+  return true;
+}
+
 bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
   const int curves = CurveCount(doc);
   const QByteArray file = QFile::encodeName(path);
@@ -95,7 +129,7 @@ bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
   const bool written = sheet && WriteHeader(sheet, curves) && WriteRows(sheet, doc, curves);
   // Closing writes the file and frees the workbook in every case.
   const bool closed = workbook_close(book) == LXW_NO_ERROR;
-  return written && closed;
+  return written && closed && IsWholeWorkbook(path);
 }
 
 }  // namespace

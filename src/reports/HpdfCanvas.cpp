@@ -3,7 +3,7 @@
 #include <hpdf.h>
 
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QStringEncoder>
 
 namespace {
@@ -37,9 +37,22 @@ bool HpdfCanvas::IsValid() const {
   return m_impl->doc && m_impl->font;
 }
 
-bool HpdfCanvas::SaveTo(const QString& path) {
-  if (!IsValid()) return false;
-  return HPDF_SaveToFile(m_impl->doc, QFile::encodeName(path).constData()) == HPDF_OK;
+// libharu's own file output does not check the last write, so on a full disk
+// it reports a file cut short as saved. The document is made in memory and
+// written through the device, whose every write is checked.
+bool HpdfCanvas::SaveTo(QIODevice& device) {
+  if (!IsValid() || HPDF_SaveToStream(m_impl->doc) != HPDF_OK) return false;
+  constexpr HPDF_UINT32 kChunk = 64 * 1024;
+  QByteArray chunk(kChunk, Qt::Uninitialized);
+  for (;;) {
+    HPDF_UINT32 size = kChunk;
+    const HPDF_STATUS status =
+        HPDF_ReadFromStream(m_impl->doc, reinterpret_cast<HPDF_BYTE*>(chunk.data()), &size);
+    if (status != HPDF_OK && status != HPDF_STREAM_EOF) return false;
+    if (size > 0 && device.write(chunk.constData(), size) != static_cast<qint64>(size))
+      return false;
+    if (status == HPDF_STREAM_EOF) return true;
+  }
 }
 
 bool HpdfCanvas::AddPage() {

@@ -9,6 +9,8 @@
 
 #include "PdfCanvas.h"
 
+class QIODevice;
+
 class HpdfCanvas final : public PdfCanvas {
  public:
   HpdfCanvas();
@@ -18,8 +20,9 @@ class HpdfCanvas final : public PdfCanvas {
 
   // False when the document or its font could not be made.
   bool IsValid() const;
-  // Writes the document to path, given in the file system's own encoding.
-  bool SaveTo(const QString& path);
+  // Writes the whole document to device; false when it could not be made or
+  // a write failed.
+  bool SaveTo(QIODevice& device);
 
   bool AddPage() override;
   int Width() const override;

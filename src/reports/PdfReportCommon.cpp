@@ -289,8 +289,7 @@ bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>
   HpdfCanvas canvas;
   if (!canvas.IsValid()) return false;
   if (!draw(canvas)) return false;
-  return WriteFileSafelyByPath(path,
-                               [&](const QString& tempPath) { return canvas.SaveTo(tempPath); });
+  return WriteFileSafely(path, [&](QIODevice& device) { return canvas.SaveTo(device); });
 }
 
 bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
