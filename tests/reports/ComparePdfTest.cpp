@@ -69,22 +69,6 @@ CCompareDoc TwoCurves() {
   return doc;
 }
 
-struct Expected {
-  const char* text;
-  double x, y, size;
-};
-
-void ExpectTexts(const RecordingCanvas& canvas, std::initializer_list<Expected> expected) {
-  for (const auto& e : expected) {
-    const RecordedText* found = canvas.Find(QString::fromUtf8(e.text));
-    ASSERT_NE(found, nullptr) << e.text;
-    EXPECT_EQ(found->page, 1) << e.text;
-    EXPECT_DOUBLE_EQ(found->x, e.x) << e.text;
-    EXPECT_DOUBLE_EQ(found->y, e.y) << e.text;
-    EXPECT_DOUBLE_EQ(found->fontSize, e.size) << e.text;
-  }
-}
-
 TEST(ComparePdfTest, OnePageWithFrameBoxAxesAndLegend) {
   ColourCanvas canvas;
   ReportTexts texts;

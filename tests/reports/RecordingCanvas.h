@@ -2,7 +2,10 @@
 // A PdfCanvas that keeps what was drawn, page by page, on a portrait page of
 // 595 × 841 points (libharu's default A4 in whole points).
 
+#include <gtest/gtest.h>
+
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 #include "PdfCanvas.h"
@@ -74,3 +77,21 @@ class RecordingCanvas final : public PdfCanvas {
   double m_fontSize = 0;
   double m_lineWidth = 0;
 };
+
+// Texts expected on the first page, each at its place and font size.
+struct ExpectedText {
+  const char* text;
+  double x, y, size;
+};
+
+inline void ExpectTexts(const RecordingCanvas& canvas,
+                        std::initializer_list<ExpectedText> expected) {
+  for (const auto& e : expected) {
+    const RecordedText* found = canvas.Find(QString::fromUtf8(e.text));
+    ASSERT_NE(found, nullptr) << e.text;
+    EXPECT_EQ(found->page, 1) << e.text;
+    EXPECT_DOUBLE_EQ(found->x, e.x) << e.text;
+    EXPECT_DOUBLE_EQ(found->y, e.y) << e.text;
+    EXPECT_DOUBLE_EQ(found->fontSize, e.size) << e.text;
+  }
+}

@@ -161,10 +161,10 @@ void CConcentrationReportDlg::ApplyReportFile(const ConcFile& file) {
 
 void CConcentrationReportDlg::OnTimer(int id) {
   if (id != timer_id::kDialogRepaint) return;
-  const CKIVDoc* doc = ActiveDocument();
-  if (!doc || !WeightTextDiffers(m_weightEdit->text(), doc->m_sampleWeight)) return;
+  const std::optional<QString> weight = ChangedDocumentWeight(m_weightEdit);
+  if (!weight) return;
   UpdateData(true);
-  m_weight = WeightText(doc->m_sampleWeight);
+  m_weight = *weight;
   ComputeAmount();
   UpdateData(false);
 }

@@ -134,10 +134,10 @@ void CDissorptionReportDlg::ApplyReportFile(const DesorptionReportFile& file) {
 
 void CDissorptionReportDlg::OnTimer(int id) {
   if (id != timer_id::kDialogRepaint) return;
-  const CKIVDoc* doc = ActiveDocument();
-  if (!doc || !WeightTextDiffers(m_weightEdit->text(), doc->m_sampleWeight)) return;
+  const std::optional<QString> weight = ChangedDocumentWeight(m_weightEdit);
+  if (!weight) return;
   UpdateData(true);
-  m_weight = WeightText(doc->m_sampleWeight);
+  m_weight = *weight;
   Compute();
   UpdateData(false);
 }

@@ -43,7 +43,7 @@ CSorptionReportDlg::CSorptionReportDlg(const ReportContext& context, QWidget* pa
     m_stdPeakVolume = doc->m_stdPeakVolume;
     m_residualArea = AreaAsInteger(SelectionPeakArea(*doc));
     doc->m_peakArea = m_residualArea;
-    WeightFromDocument(*doc);
+    m_weight = WeightText(doc->m_sampleWeight);
   }
   ComputeResults();
   UpdateData(false);
@@ -208,10 +208,6 @@ void CSorptionReportDlg::ApplyMetal(int index) {
   m_density = row.density;
 }
 
-void CSorptionReportDlg::WeightFromDocument(const CKIVDoc& doc) {
-  m_weight = WeightText(doc.m_sampleWeight);
-}
-
 void CSorptionReportDlg::OnMetalChanged(int index) {
   UpdateData(true);
   ApplyMetal(index);
@@ -227,11 +223,10 @@ void CSorptionReportDlg::OnParameterChanged() {
 
 void CSorptionReportDlg::OnTimer(int id) {
   if (id != timer_id::kDialogRepaint) return;
-  const CKIVDoc* doc = ActiveDocument();
-  if (!doc) return;
-  if (!WeightTextDiffers(m_weightEdit->text(), doc->m_sampleWeight)) return;
+  const std::optional<QString> weight = ChangedDocumentWeight(m_weightEdit);
+  if (!weight) return;
   UpdateData(true);
-  WeightFromDocument(*doc);
+  m_weight = *weight;
   ComputeResults();
   UpdateData(false);
 }

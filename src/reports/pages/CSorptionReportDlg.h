@@ -98,7 +98,6 @@ class CSorptionReportDlg : public ReportPage {
  private:
   void CreateControls();
   void ApplyMetal(int index);
-  void WeightFromDocument(const CKIVDoc& doc);
 
   QLineEdit* m_sampleNameEdit = nullptr;
   QLineEdit* m_operatorEdit = nullptr;

@@ -10,6 +10,7 @@
 #include "CKIVDoc.h"
 #include "DialogUnits.h"
 #include "Prompts.h"
+#include "ReportText.h"
 #include "TimerIds.h"
 
 namespace {
@@ -100,6 +101,12 @@ void ReportPage::StartRefreshTimer() {
 
 // The buttons may sit below a short page's dialog size; the body grows to
 // hold them, or they would be cut off and out of reach.
+std::optional<QString> ReportPage::ChangedDocumentWeight(const QLineEdit* weightEdit) const {
+  const CKIVDoc* doc = ActiveDocument();
+  if (!doc || !WeightTextDiffers(weightEdit->text(), doc->m_sampleWeight)) return std::nullopt;
+  return WeightText(doc->m_sampleWeight);
+}
+
 void ReportPage::PlaceOpenSave(QPushButton* open, QPushButton* save) {
   for (QPushButton* button : {open, save}) {
     if (!button) continue;

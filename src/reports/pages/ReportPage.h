@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "ReportContext.h"
 
@@ -58,6 +59,10 @@ class ReportPage : public QWidget {
   Prompts& UserPrompts() const { return *m_context.prompts; }
 
   void StartRefreshTimer();
+  // Timer 2004's weight rule: the active document's sample weight as a
+  // weight field shows it ("%f"), when the field shows another weight;
+  // nothing otherwise (or on the comparison page).
+  std::optional<QString> ChangedDocumentWeight(const QLineEdit* weightEdit) const;
   void PlaceOpenSave(QPushButton* open, QPushButton* save);
   // The file dialogs in the live data folder; empty when cancelled.
   QString AskOpenReport();
