@@ -6,9 +6,12 @@
 // main tick in the last hour (mean, 99th percentile, worst; goal 1 ms), the
 // same with the paint that the chart's append asks for, the snapshot ticks
 // apart, how often a probed append drew, and the memory against the bytes the
-// two series hold, so that growth beyond the samples shows. The benchmarks
-// after it work on the day it left: the crash snapshot and full redraws at
-// 24 h (compare SnapshotBench and ChartBench, which measure ten hours).
+// two series hold, so that growth beyond the samples shows. The snapshot tick
+// only encodes the series and hands them to the frame's writer thread; the
+// writes that thread made in the last hour are timed apart. The benchmarks
+// after it work on the day it left: the crash snapshot's encoding (the tick's
+// part) and its write (the writer's part), and full redraws at 24 h (compare
+// SnapshotBench and ChartBench, which measure ten hours).
 //
 // The QApplication lives in main, so that it is gone before Qt's own globals
 // are torn down at exit.
@@ -29,6 +32,8 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "CCompareDoc.h"
@@ -90,6 +95,34 @@ double Microseconds(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// The frame's snapshot writes, timed on the writer's thread.
+class TimedSnapshotWrites {
+ public:
+  SnapshotWrite Function() {
+    return [this](const SnapshotJob& job) {
+      const auto start = Clock::now();
+      const bool ok = WriteSnapshotJob(job);
+      const double us = Microseconds(Clock::now() - start);
+      std::lock_guard lock(m_mutex);
+      if (m_recording) m_us.push_back(us);
+      return ok;
+    };
+  }
+  void Record() {
+    std::lock_guard lock(m_mutex);
+    m_recording = true;
+  }
+  std::vector<double> Times() const {
+    std::lock_guard lock(m_mutex);
+    return m_us;
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  bool m_recording = false;
+  std::vector<double> m_us;
+};
+
 struct TickFigures {
   double mean = 0;
   double p99 = 0;
@@ -137,6 +170,7 @@ struct Day {
     frame = std::make_unique<CMainFrame>(
         FrameServices{link, commands, wire, prompts, clock, readings, *settings},
         FrameDocuments{liveDoc, openDoc, compareDoc});
+    frame->SnapshotWriter().SetWrite(writes.Function());
     frame->OpenLivePage();
     frame->show();
     QApplication::processEvents();
@@ -199,6 +233,7 @@ struct Day {
   CKIVDoc liveDoc;
   CKIVOpenDoc openDoc;
   CCompareDoc compareDoc;
+  TimedSnapshotWrites writes;  // outlives the frame, whose writer calls it
   std::unique_ptr<CMainFrame> frame;
 };
 
@@ -246,6 +281,7 @@ double SeriesMegabytes(const Day& day) {
 void DayTick(Day& day, int n, DayFigures& f) {
   const std::int32_t snapshotCount = day.frame->m_snapshotTicks;
   const bool lastHour = n > kDayTicks - kTicksPerHour;
+  if (n == kDayTicks - kTicksPerHour + 1) day.writes.Record();
   // Now and then, whether the append drew anything (untimed).
   const bool probe = lastHour && n % kProbeEvery == 0;
   const QImage before = probe ? day.Chart().BackBuffer().copy() : QImage();
@@ -263,6 +299,10 @@ void DayTick(Day& day, int n, DayFigures& f) {
     f.lastHourTicks.push_back(Microseconds(tick));
     f.lastHourWithPaint.push_back(Microseconds(tick + events));
   }
+  const bool measuresHeap = n == kTicksPerHour || n == kDayTicks / 2 || n == kDayTicks;
+  // A snapshot still being written holds its bytes; the heap figures are of
+  // the program at rest.
+  if (measuresHeap) day.frame->SnapshotWriter().WaitIdle();
   if (n == kTicksPerHour) {
     f.rss1h = ResidentMegabytes();
     f.series1h = SeriesMegabytes(day);
@@ -282,7 +322,13 @@ void ReportDay(benchmark::State& state, const Day& day, const DayFigures& f) {
   state.counters["tick_paint_mean_us"] = painted.mean;
   state.counters["tick_paint_p99_us"] = painted.p99;
   state.counters["tick_paint_max_us"] = painted.worst;
+  const TickFigures write = Figures(day.writes.Times());
+  state.counters["snapshot_ticks"] = static_cast<double>(f.snapshotTicks.size());
+  state.counters["snapshot_tick_mean_ms"] = snapshot.mean / 1000.0;
   state.counters["snapshot_tick_max_ms"] = snapshot.worst / 1000.0;
+  // On the writer's thread, while the ticks go on.
+  state.counters["snapshot_write_mean_ms"] = write.mean / 1000.0;
+  state.counters["snapshot_write_max_ms"] = write.worst / 1000.0;
   state.counters["appends_drawing_pct"] = 100.0 * f.probesDrawn / std::max(f.probes, 1);
   state.counters["rss_1h_MB"] = f.rss1h;
   state.counters["rss_24h_MB"] = ResidentMegabytes();
@@ -310,18 +356,35 @@ void BM_DayOfLiveTicks(benchmark::State& state) {
 }
 BENCHMARK(BM_DayOfLiveTicks)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// The snapshot of the whole day with its syncs (wall time).
-void BM_CrashSnapshotAt24Hours(benchmark::State& state) {
+// The tick's part of the snapshot of the whole day: the encoding, which the
+// tick then hands over.
+void BM_CrashSnapshotEncodeAt24Hours(benchmark::State& state) {
   Day& day = FullDay();
-  const double heapBefore = HeapMegabytes();
   for (auto _ : state) {
-    if (!WriteCrashSnapshot(day.liveDoc)) state.SkipWithError("snapshot failed");
+    std::optional<SnapshotJob> job = EncodeCrashSnapshot(day.liveDoc);
+    if (!job) state.SkipWithError("no snapshot");
+    benchmark::DoNotOptimize(job);
   }
   state.counters["samples"] = static_cast<double>(day.liveDoc.m_voltage.size());
+}
+BENCHMARK(BM_CrashSnapshotEncodeAt24Hours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The writer thread's part: the bytes through the safe writer, syncs
+// included (wall time).
+void BM_CrashSnapshotWriteAt24Hours(benchmark::State& state) {
+  Day& day = FullDay();
+  day.frame->SnapshotWriter().WaitIdle();
+  const std::optional<SnapshotJob> job = EncodeCrashSnapshot(day.liveDoc);
+  if (!job) return state.SkipWithError("no snapshot");
+  const double heapBefore = HeapMegabytes();
+  for (auto _ : state) {
+    if (!WriteSnapshotJob(*job)) state.SkipWithError("snapshot failed");
+  }
+  state.counters["bytes"] = static_cast<double>(job->bytes.size());
   state.counters["heap_growth_per_snapshot_B"] =
       (HeapMegabytes() - heapBefore) * 1e6 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CrashSnapshotAt24Hours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CrashSnapshotWriteAt24Hours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The full redraw with the last 14.8 hours in view (the densest the chart
 // can be: an hour per grid step), and at the default scale at the end.

@@ -454,7 +454,9 @@ void CMainFrame::MainTick() {
   m_alarms.MonitorAlarms(m_alarmTicks);
   if (m_docs.live.m_chartReady == 1 && LiveChart()) LiveChart()->AppendLast();
   m_status.RefreshStatus(m_zeroOffset, m_polarity, *this);
-  if (CountSnapshotTick(m_snapshotTicks)) WriteCrashSnapshot(m_docs.live);
+  if (!CountSnapshotTick(m_snapshotTicks)) return;
+  // Encoded here, where the series hold still; the disk is the writer's.
+  if (auto job = EncodeCrashSnapshot(m_docs.live)) m_snapshotWriter.Submit(std::move(*job));
 }
 
 void CMainFrame::RangeDeletionTick() {
@@ -1064,5 +1066,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   for (auto& [id, timer] : m_timers) timer->stop();
   m_services.link.CloseLinks();
   m_linksClosed = true;
+  // A snapshot being written is finished before the program may end.
+  m_snapshotWriter.WaitIdle();
   event->accept();
 }

@@ -17,6 +17,7 @@
 
 #include "AlarmMonitor.h"
 #include "CaptionTarget.h"
+#include "CrashSnapshot.h"
 #include "FrameHooks.h"
 #include "FurnacePositioner.h"
 #include "HeatingMonitor.h"
@@ -153,6 +154,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   std::int32_t m_polarity = 1;
   std::array<std::int32_t, kAlarmSlots> m_alarmTicks{};
   std::int32_t m_snapshotTicks = 0;
+  // Writes the snapshots the main tick encodes; waited for on closing.
+  CrashSnapshotWriter& SnapshotWriter() { return m_snapshotWriter; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -249,4 +252,5 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   StepContext m_steps;
   std::int32_t m_zeroOffset = 0;  // µV, set by the zeroing command
   std::function<void()> m_onClosing;
+  CrashSnapshotWriter m_snapshotWriter{WriteSnapshotJob};
 };

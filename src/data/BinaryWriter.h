@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 class BinaryWriter {
@@ -31,6 +32,8 @@ class BinaryWriter {
   QByteArrayView View() const { return {m_bytes.data(), Size()}; }
   QByteArray Bytes() const { return View().toByteArray(); }
   qsizetype Size() const { return static_cast<qsizetype>(m_bytes.size()); }
+  // Hands the bytes over without a copy; the writer is empty afterwards.
+  std::vector<char> TakeBytes() && { return std::move(m_bytes); }
 
   // Creates or replaces the file at path with the bytes, through a
   // temporary file (SafeFileWriter.h): the old file stays whole until the new

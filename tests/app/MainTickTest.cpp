@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <condition_variable>
+#include <mutex>
 
 #include "CChildFrame1.h"
 #include "CKIVView.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
+#include "CrashSnapshot.h"
 #include "FrameFixture.h"
 #include "SeriesFiles.h"
 #include "TimerIds.h"
@@ -88,6 +91,42 @@ TEST_F(MainTick, TheCrashSnapshotIsWrittenOnThe3001stLiveTick) {
   Tick(3000);
   EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
   Tick();
+  frame->SnapshotWriter().WaitIdle();
+  EXPECT_EQ(QFileInfo(dir.filePath("crash.dat")).size(), 4 + 8 * 3001);
+}
+
+// The disk is held at a gate: the tick that makes the snapshot returns all the
+// same, ticks go on, and closing the window waits for the write.
+TEST_F(MainTick, TheSnapshotTickDoesNotWaitForTheDiskButClosingDoes) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  bool finished = false;
+  std::size_t bytes = 0;
+  frame->SnapshotWriter().SetWrite([&](const SnapshotJob& job) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return open; });
+    bytes = job.bytes.size();
+    finished = WriteSnapshotJob(job);
+    return finished;
+  });
+  link.alive = true;
+  Tick(3001 + 50);
+  EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
+  EXPECT_EQ(liveDoc.m_voltage.size(), 3051u);
+
+  frame->show();
+  link.whenClosed = [&] {
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(finished);  // the links close first, whatever the disk does
+    open = true;
+    changed.notify_all();
+  };
+  ASSERT_TRUE(frame->close());
+  EXPECT_EQ(link.closed, 1);
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(bytes, 4u + 8u * 3001u);
   EXPECT_EQ(QFileInfo(dir.filePath("crash.dat")).size(), 4 + 8 * 3001);
 }
 

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <vector>
 
 #include "CKIVDoc.h"
 #include "CrashSnapshot.h"
+#include "CrashSnapshotWriter.h"
 #include "FixedClock.h"
 #include "QStringPrinter.h"
 
@@ -326,6 +328,39 @@ TEST_F(SeriesFilesTest, CrashSnapshotHoldsTheWholeSeriesAndReplacesTheOldOne) {
   EXPECT_FALSE(WriteCrashSnapshot(doc));
   doc.m_dataFolder.clear();
   EXPECT_FALSE(WriteCrashSnapshot(doc));
+}
+
+// The main tick encodes, the writer's thread writes: the file is the one the
+// synchronous form writes, of the series as they were when encoded.
+TEST_F(SeriesFilesTest, BackgroundSnapshotHoldsTheBytesOfTheSynchronousOne) {
+  const QString sync = PathOf("sync");
+  const QString background = PathOf("数据 5013");
+  ASSERT_TRUE(QDir().mkpath(sync) && QDir().mkpath(background));
+  CKIVDoc doc;
+  doc.m_voltage = {-1500, 0, 2147483647};
+  doc.m_temperature = {25.5f, -2.0f, 1000.25f};
+  doc.m_dataFolder = sync;
+  ASSERT_TRUE(WriteCrashSnapshot(doc));
+
+  CrashSnapshotWriter writer(WriteSnapshotJob);
+  doc.m_dataFolder = background;
+  std::optional<SnapshotJob> job = EncodeCrashSnapshot(doc);
+  ASSERT_TRUE(job);
+  FillSeries(doc, 5);  // sampling goes on while the job waits
+  writer.Submit(std::move(*job));
+  writer.WaitIdle();
+  doc.m_dataFolder = PathOf("gone");
+  writer.Submit(*EncodeCrashSnapshot(doc));
+  writer.WaitIdle();
+
+  const QByteArray expected = Hex("03000000 24FAFFFF 0000CC41 00000000 000000C0 FFFFFF7F 00107A44");
+  EXPECT_EQ(FileBytes(QDir(sync).filePath("crash.dat")), expected);
+  EXPECT_EQ(FileBytes(QDir(background).filePath("crash.dat")), expected);
+  EXPECT_EQ(QDir(background).entryList(QDir::Files | QDir::Hidden), QStringList{"crash.dat"});
+  EXPECT_EQ(writer.Tally().written, 1);
+  EXPECT_EQ(writer.Tally().failed, 1);  // the folder that is gone, silently
+  doc.m_dataFolder.clear();
+  EXPECT_FALSE(EncodeCrashSnapshot(doc));
 }
 
 }  // namespace
