@@ -79,6 +79,7 @@ bool ApplyHeat(SimState& s, std::span<const std::uint8_t> f) {
     if (f[kHeatMarkOffset] == kHeatStartMark) {
       // The program sends every start twice; the repeat is no new run.
       if (!s.heatRunning) ++s.heatStarts;
+      ++s.heatStartFrames;
       return Set(s.heatRunning, true);
     }
     if (f[kHeatMarkOffset] == kHeatStopMark) {

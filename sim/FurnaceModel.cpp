@@ -64,7 +64,10 @@ void FurnaceModel::FollowProgram(const SimState& state, double h) {
     m_rampCPerS = 0;
     return;
   }
-  if (state.heatStarts != m_startsSeen || m_phase == Phase::Idle) {
+  const bool startedAgain =
+      m_phase == Phase::Finished && state.heatStartFrames != m_startFramesSeen;
+  m_startFramesSeen = state.heatStartFrames;
+  if (state.heatStarts != m_startsSeen || m_phase == Phase::Idle || startedAgain) {
     m_startsSeen = state.heatStarts;
     m_setpointC = m_bodyC;
     m_overshootC = 0;

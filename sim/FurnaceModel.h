@@ -6,8 +6,9 @@
 // it takes the defined segments in order; each ramps the setpoint from where
 // it stands to the segment's target at the segment's rate, then holds it for
 // the hold time. After the last hold the heater goes off and the furnace
-// cools until the program stops the run. A stop switches the heater off at
-// once.
+// cools until the program stops the run; a start in that state begins the
+// program anew, as the program's next heating step expects. A stop switches
+// the heater off at once.
 //
 // Thermal model, temperatures in ℃, time in simulated seconds:
 // - furnace body: heated at up to 1.5 ℃/s, loses heat toward room
@@ -64,6 +65,7 @@ class FurnaceModel {
   double m_outerC = kRoomC;
   Phase m_phase = Phase::Idle;
   int m_startsSeen = 0;
+  int m_startFramesSeen = 0;
   int m_segment = 0;  // index into the segments
   double m_setpointC = kRoomC;
   double m_rampCPerS = 0;  // signed, while ramping

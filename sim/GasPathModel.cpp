@@ -1,5 +1,7 @@
 #include "GasPathModel.h"
 
+#include "DetectorRealism.h"
+
 namespace kivsim {
 namespace {
 
@@ -7,8 +9,13 @@ constexpr double kSecondsPerMinute = 60.0;
 
 }  // namespace
 
+double NormalMlPerMl(double zoneC, double kPa) {
+  using namespace realism;
+  return kPa / kNormalKPa * kZeroCelsiusK / (zoneC + kZeroCelsiusK);
+}
+
 GasPathModel::GasPathModel(double loopVolumeMl, std::unique_ptr<SampleModel> sample)
-    : m_sample(std::move(sample)) {
+    : m_loopCellMl(loopVolumeMl / kLoopCells), m_sample(std::move(sample)) {
   for (Loop& loop : m_loops) {
     loop.resize(kLoopCells);
     for (Cell& cell : loop) {
@@ -35,10 +42,22 @@ GasMix GasPathModel::Pass(Cell& cell, double mlPerS, const GasMix& in, double h)
   return cell.Fractions();
 }
 
-GasMix GasPathModel::Pass(Loop& loop, double mlPerS, const GasMix& in, double h) {
-  GasMix stream = in;
-  for (Cell& cell : loop) stream = Pass(cell, mlPerS, stream, h);
-  return stream;
+GasMix GasPathModel::Pass(Loop& loop, double cellMl, double mlPerS, const GasMix& in, double h) {
+  const double a = mlPerS * h;
+  // Still gas keeps what it holds.
+  if (a <= 0) return loop.back().Fractions();
+  // Each cell takes in what comes, keeps what it now holds and passes on
+  // the rest well mixed: at a steady fill the same as the implicit step.
+  GasMix amount = in.Scaled(a);
+  for (Cell& cell : loop) {
+    cell.gas += amount;
+    cell.volumeMl = cellMl;
+    const double total = cell.gas.Total();
+    const double out = total > cellMl ? (total - cellMl) / total : 0.0;
+    amount = cell.gas.Scaled(out);
+    cell.gas = cell.gas.Scaled(1.0 - out);
+  }
+  return amount.Scaled(1.0 / a);
 }
 
 void GasPathModel::Step(const GasPathInputs& in, double bedC, double h) {
@@ -47,11 +66,13 @@ void GasPathModel::Step(const GasPathInputs& in, double bedC, double h) {
 
   GasMix sweep = in.loopGas.fractions;
   for (int v = 0; v < kPortValves; ++v)
-    if (!in.inject[v]) m_loopOut[v] = sweep = Pass(m_loops[v], loopGas, sweep, h);
+    if (!in.inject[v])
+      m_loopOut[v] = sweep = Pass(m_loops[v], m_loopCellMl * in.loopFill[v], loopGas, sweep, h);
 
   GasMix stream = Pass(m_reference, carrier, in.carrier.fractions, h);
   for (int v = 0; v < kPortValves; ++v)
-    if (in.inject[v]) m_loopOut[v] = stream = Pass(m_loops[v], carrier, stream, h);
+    if (in.inject[v])
+      m_loopOut[v] = stream = Pass(m_loops[v], m_loopCellMl * in.loopFill[v], carrier, stream, h);
 
   m_intoTube += stream.Scaled(carrier * h);
   // What leaves the tube in this step is what the transport gave; the

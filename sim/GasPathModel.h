@@ -15,8 +15,11 @@
 //
 // Volumes: each loop 0.5 ml unless set (ten cells in series, close to plug
 // flow), reference cell 0.2 ml, sample tube 2.0 ml and line to the detector
-// 1.0 ml (well mixed). Amounts are ml at 0 ℃ and 1 atm; the loop's gas is
-// taken at those conditions too, so a loop of V ml holds V ml of gas.
+// 1.0 ml (well mixed). Amounts are ml at 0 ℃ and 1 atm. A loop of V ml
+// holds V × loopFill of gas, loopFill = (p / 101.325 kPa)·(273.15 K / T) at
+// its line's pressure and the valve oven's temperature (1 when the loop's
+// conditions are not modelled); when the fill changes while gas flows, what
+// no longer fits goes on downstream and what is missing is drawn in.
 //
 // Time: h is simulated seconds. Every cell is updated implicitly (upwind),
 // so any step is stable and no gas is made or lost in transport.
@@ -45,7 +48,11 @@ struct GasPathInputs {
   GasStream carrier;
   GasStream loopGas;
   std::array<bool, kPortValves> inject{};
+  std::array<double, kPortValves> loopFill{1.0, 1.0};
 };
+
+// The gas at 0 ℃ and 1 atm that one ml holds at zoneC and kPa.
+double NormalMlPerMl(double zoneC, double kPa);
 
 class GasPathModel {
  public:
@@ -77,8 +84,10 @@ class GasPathModel {
   // One step of flow (ml/s) through a cell fed with the given fractions;
   // returns the fractions that leave it.
   static GasMix Pass(Cell& cell, double mlPerS, const GasMix& in, double h);
-  static GasMix Pass(Loop& loop, double mlPerS, const GasMix& in, double h);
+  // A loop whose cells now hold cellMl each.
+  static GasMix Pass(Loop& loop, double cellMl, double mlPerS, const GasMix& in, double h);
 
+  double m_loopCellMl;  // each loop cell's own volume
   std::array<Loop, kPortValves> m_loops;
   std::array<GasMix, kPortValves> m_loopOut;
   Cell m_reference;

@@ -20,9 +20,11 @@ constexpr double kShownShare = 0.001;
 constexpr std::uint32_t kFlowSeed = 1000;
 constexpr std::uint32_t kTcdSeed = 2000;
 
-GasMix Mix(const FlowChannelSetting& c) {
-  return ChannelMix(c.gasA, c.percentA, c.gasB, c.percentB);
-}
+constexpr int kSixPortValveZone = 1;
+// The loop's line: sensor 2 in the load position, sensor 1 (the carrier
+// ahead of the sample tube) in the inject position.
+constexpr int kLoopGasSensor = 1;
+constexpr int kCarrierSensor = 0;
 
 std::string Composition(const GasMix& mix) {
   const GasMix x = mix.Normalized();
@@ -46,14 +48,16 @@ std::string Format(const char* format, auto... values) {
 }  // namespace
 
 PhysicsConfig PhysicsConfig::From(const SimConfig& config) {
-  return {config.sample, config.sampleMassG, config.loopVolumeMl, config.speed, config.seed};
+  return {config.sample, config.sampleMassG, config.loopVolumeMl, config.speed,
+          config.seed,   config.realism,     config.inert};
 }
 
 InstrumentPhysics::InstrumentPhysics(const PhysicsConfig& config)
     : m_config(config),
       m_flows(config.seed + kFlowSeed),
       m_gasPath(config.loopVolumeMl, MakeSample(config.sample, config.sampleMassG)),
-      m_tcd(config.seed + kTcdSeed),
+      m_tcd(config.seed + kTcdSeed, config.realism.nonlinearMixing),
+      m_baseline(config.realism, config.seed),
       m_random(config.seed) {}
 
 void InstrumentPhysics::Advance(const SimState& state, double realDtS) {
@@ -70,6 +74,11 @@ void InstrumentPhysics::Step(const SimState& state, double simS, double realS) {
   m_furnace.Step(state, simS);
   m_zones.Step(state, m_furnace.BodyC(), simS);
   m_gasPath.Step(Streams(state), m_furnace.BedC(), simS);
+  m_baseline.Step(state, m_furnace.BedC(), realS);
+}
+
+GasMix InstrumentPhysics::Mix(const FlowChannelSetting& c) const {
+  return ChannelMix(c.gasA, c.percentA, c.gasB, c.percentB, m_config.inert);
 }
 
 GasPathInputs InstrumentPhysics::Streams(const SimState& state) const {
@@ -85,12 +94,20 @@ GasPathInputs InstrumentPhysics::Streams(const SimState& state) const {
   in.carrier.fractions = carrier.Total() > 0 ? carrier.Normalized() : Mix(state.flows[0]);
   if (!joined) in.loopGas = {m_flows.Flow(kMfc3), Mix(state.flows[kMfc3])};
   in.inject = state.portValveInject;
+  if (!m_config.realism.loopConditions) return in;
+  for (int v = 0; v < kPortValves; ++v) {
+    const int sensor = in.inject[v] ? kCarrierSensor : kLoopGasSensor;
+    in.loopFill[v] =
+        NormalMlPerMl(m_zones.Temperature(kSixPortValveZone), m_flows.Pressure(sensor));
+  }
   return in;
 }
 
 double InstrumentPhysics::SignalMicroVolts(const SimState& state) const {
+  const double baseline = state.tcdOn ? m_baseline.MicroVolts() : 0.0;
   return m_tcd.Signal(state.tcdOn, state.bridgeVoltage, m_gasPath.Reference(),
-                      m_gasPath.Detector());
+                      m_gasPath.Detector()) +
+         baseline;
 }
 
 double InstrumentPhysics::Noisy(double value, double spread) {

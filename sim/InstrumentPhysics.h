@@ -11,11 +11,14 @@
 //
 // Detector samples: each poll answer carries `samples` samples spread over
 // the time since the previous answer, from the signal then to the signal now,
-// each with its own noise.
+// each with its own noise. On top of the detector's own baseline come drift,
+// bumps and the bed's heat (BaselineModel), as DetectorRealism switches them.
 
 #include <cstdint>
 #include <random>
 
+#include "BaselineModel.h"
+#include "DetectorRealism.h"
 #include "FlowModel.h"
 #include "FurnaceModel.h"
 #include "GasPathModel.h"
@@ -36,6 +39,8 @@ struct PhysicsConfig {
   double loopVolumeMl = kDefaultLoopVolumeMl;
   double speed = kDefaultSpeed;
   std::uint32_t seed = 1;
+  DetectorRealism realism{};
+  Gas inert = Gas::Ar;  // what the flow module's gas code 2 stands for
   static PhysicsConfig From(const SimConfig& config);
 };
 
@@ -64,6 +69,7 @@ class InstrumentPhysics final : public ReadingsModel {
 
  private:
   GasPathInputs Streams(const SimState& state) const;
+  GasMix Mix(const FlowChannelSetting& channel) const;
   double Noisy(double value, double spread);
 
   PhysicsConfig m_config;
@@ -72,6 +78,7 @@ class InstrumentPhysics final : public ReadingsModel {
   FlowModel m_flows;
   GasPathModel m_gasPath;
   TcdModel m_tcd;
+  BaselineModel m_baseline;
   std::mt19937 m_random;
   double m_lastSignal = 0;    // at the previous poll answer
   double m_sinceAnswerS = 0;  // wall clock since then

@@ -12,6 +12,8 @@
 
 #include "ConsoleCommand.h"
 #include "DefaultPorts.h"
+#include "DetectorRealism.h"
+#include "GasMix.h"
 #include "PeerKind.h"
 
 namespace kivsim {
@@ -52,6 +54,10 @@ struct SimConfig {
   // than the wall clock; the flow controllers and the detector's electronics
   // keep real time.
   double speed = kDefaultSpeed;
+  // How real the detector's baseline and the gases' physics are.
+  DetectorRealism realism{};
+  // What the flow module's gas code 2 stands for: Ar or He.
+  Gas inert = Gas::Ar;
   // Console commands run at their time (wall-clock seconds after Start).
   std::vector<TimedCommand> timedCommands;
 

@@ -77,6 +77,34 @@ bool ReadSample(const std::string& text, SampleKind& sample, std::string& error)
   return false;
 }
 
+bool ReadInert(const std::string& text, Gas& inert, std::string& error) {
+  if (text == "Ar" || text == "He") {
+    inert = text == "He" ? Gas::He : Gas::Ar;
+    return true;
+  }
+  error = "--inert: one of Ar, He, not '" + text + "'";
+  return false;
+}
+
+// The switches of the detector's realism; false when name is none of them.
+bool ApplyRealismSwitch(const std::string& name, DetectorRealism& realism) {
+  if (name == "--clean-baseline")
+    realism = DetectorRealism::Clean();
+  else if (name == "--no-drift")
+    realism.drift = false;
+  else if (name == "--no-bumps")
+    realism.bumps = false;
+  else if (name == "--no-bed-baseline")
+    realism.bedTemperature = false;
+  else if (name == "--linear-mixing")
+    realism.nonlinearMixing = false;
+  else if (name == "--ideal-loop")
+    realism.loopConditions = false;
+  else
+    return false;
+  return true;
+}
+
 bool ReadTimed(const std::string& text, std::vector<TimedCommand>& timed, std::string& error) {
   auto command = ParseTimedCommand(text, error);
   if (!command) return false;
@@ -107,6 +135,7 @@ bool ApplyValue(const std::string& name, const std::string& value, SimConfig& co
     return ReadDecimal(value, name, kMinLoopVolumeMl, kMaxLoopVolumeMl, config.loopVolumeMl, error);
   if (name == "--speed") return ReadDecimal(value, name, kMinSpeed, kMaxSpeed, config.speed, error);
   if (name == "--fault") return ReadTimed(value, config.timedCommands, error);
+  if (name == "--inert") return ReadInert(value, config.inert, error);
   int seed = 0;
   if (!ReadNumber(value, name, 0, std::numeric_limits<int>::max(), seed, error)) return false;
   config.seed = static_cast<std::uint32_t>(seed);
@@ -116,7 +145,8 @@ bool ApplyValue(const std::string& name, const std::string& value, SimConfig& co
 bool TakesValue(const std::string& name) {
   return name == "--host" || name == "--instrument-port" || name == "--flow-port" ||
          name == "--samples-per-poll" || name == "--seed" || name == "--sample" ||
-         name == "--mass" || name == "--loop-volume" || name == "--speed" || name == "--fault";
+         name == "--mass" || name == "--loop-volume" || name == "--speed" || name == "--fault" ||
+         name == "--inert";
 }
 
 void ReadEnvironment(const std::function<const char*(const char*)>& getenv, SimOptions& out) {
@@ -148,6 +178,7 @@ SimOptions ParseSimOptions(std::span<const std::string> args,
       out.config.relayStation = true;
     } else if (name == "--no-console" && !value) {
       out.console = false;
+    } else if (!value && ApplyRealismSwitch(name, out.config.realism)) {
     } else if (!TakesValue(name)) {
       out.error = "unknown option " + args[i];
     } else if (!value && i + 1 == args.size()) {
@@ -191,8 +222,21 @@ std::string SimUsage() {
          "                          '=' or ',' for blanks; may be repeated, e.g.\n"
          "                          --fault 30:alarm=4 --fault 60:alarm=0\n"
          "                          --fault 90:silent=instrument,10 --fault 120:drop=flow\n"
+         "  --inert GAS             what the flow module's gas code 2 stands for: Ar (the\n"
+         "                          default) or He\n"
          "  --no-console            do not read commands from standard input\n"
-         "  --help                  show this text\n";
+         "  --help                  show this text\n"
+         "\n"
+         "The detector is as awkward as a real one unless told otherwise:\n"
+         "  --no-drift              no baseline drift (about 20 µV per hour)\n"
+         "  --no-bumps              no baseline bumps (20..200 µV, fading over a few\n"
+         "                          seconds) on flow changes and valve switching\n"
+         "  --no-bed-baseline       the baseline does not follow the bed temperature\n"
+         "                          (0.04 µV/℃)\n"
+         "  --linear-mixing         gas conductivities mix linearly\n"
+         "  --ideal-loop            a loop holds its volume of gas at 0 ℃ and 1 atm,\n"
+         "                          whatever the valve oven's temperature and pressure\n"
+         "  --clean-baseline        all five of the above\n";
 }
 
 }  // namespace kivsim

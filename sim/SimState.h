@@ -61,6 +61,9 @@ struct SimState {
   std::array<HeatSegmentSetting, kHeatSegments> heatSegments{};  // index 0 is segment 1
   bool heatRunning = false;
   int heatStarts = 0;  // HeatStart frames that began a run (a repeat while running does not)
+  // Every HeatStart frame: one after the controller's program has finished
+  // (heater off, still "running" until stopped) begins the run anew.
+  int heatStartFrames = 0;
   std::array<ZoneSetting, kZones> zones{};
   ZoneSetting coldTrap{};
   int overshootSuppression = kPowerOnOvershootSuppression;

@@ -20,7 +20,8 @@ constexpr double kNoiseOffMicroVolts = 0.5;
 
 }  // namespace
 
-TcdModel::TcdModel(std::uint32_t seed) : m_random(seed) {}
+TcdModel::TcdModel(std::uint32_t seed, bool nonlinearMixing)
+    : m_random(seed), m_nonlinearMixing(nonlinearMixing) {}
 
 void TcdModel::Step(bool on, double hReal) {
   m_onS = on ? m_onS + hReal : 0.0;
@@ -31,17 +32,18 @@ void TcdModel::Step(bool on, double hReal) {
   m_wander = m_wander * keep + kick * std::normal_distribution<double>(0.0, 1.0)(m_random);
 }
 
-double TcdModel::GasSignal(int bridgeVolts, const GasMix& reference, const GasMix& detector) {
+double TcdModel::GasSignal(int bridgeVolts, const GasMix& reference, const GasMix& detector,
+                           bool nonlinearMixing) {
   const double volts = std::clamp(bridgeVolts, 0, kMaxBridgeVolts) / kNominalBridgeVolts;
   return kMicroVoltsPerConductivity * volts * volts *
-         (Conductivity(reference) - Conductivity(detector));
+         (Conductivity(reference, nonlinearMixing) - Conductivity(detector, nonlinearMixing));
 }
 
 double TcdModel::Signal(bool on, int bridgeVolts, const GasMix& reference,
                         const GasMix& detector) const {
   if (!on) return 0.0;
   const int volts = std::clamp(bridgeVolts, 0, kMaxBridgeVolts);
-  return GasSignal(volts, reference, detector) + kOffsetPerVolt * volts +
+  return GasSignal(volts, reference, detector, m_nonlinearMixing) + kOffsetPerVolt * volts +
          kWarmUpMicroVolts * std::exp(-m_onS / kWarmUpTauS) + m_wander;
 }
 

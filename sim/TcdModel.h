@@ -11,6 +11,8 @@
 // switching on, a slow wander of about 3 µV (correlation time 200 s) and
 // white noise of 1.5 µV per sample. Off, the amplifier shows 0.5 µV of noise.
 // The electronics keep real time whatever the speed of the simulation.
+// The conductivities mix nonlinearly unless told otherwise (see GasMix.h);
+// drift, bumps and the bed's heat come from BaselineModel.
 
 #include <cstdint>
 #include <random>
@@ -23,17 +25,19 @@ inline constexpr int kMaxBridgeVolts = 14;
 
 class TcdModel {
  public:
-  explicit TcdModel(std::uint32_t seed);
+  explicit TcdModel(std::uint32_t seed, bool nonlinearMixing = true);
 
   void Step(bool on, double hReal);
   // The signal without white noise.
   double Signal(bool on, int bridgeVolts, const GasMix& reference, const GasMix& detector) const;
   double Noise(bool on);
   // The part of Signal that comes from the gas.
-  static double GasSignal(int bridgeVolts, const GasMix& reference, const GasMix& detector);
+  static double GasSignal(int bridgeVolts, const GasMix& reference, const GasMix& detector,
+                          bool nonlinearMixing = true);
 
  private:
   std::mt19937 m_random;
+  bool m_nonlinearMixing;
   double m_onS = 0;     // since switched on
   double m_wander = 0;  // µV
 };

@@ -82,10 +82,11 @@ int main(int argc, char** argv) {
   config.onQuit = [] { ::kill(::getpid(), SIGTERM); };
   std::fprintf(stderr,
                "kiv7000-sim: dialling %s, instrument port %u, flow port %u; sample %s, speed "
-               "%g\n",
+               "%g, inert gas %s%s\n",
                config.host.c_str(), static_cast<unsigned>(config.instrumentPort),
                static_cast<unsigned>(config.flowPort), kivsim::SampleName(config.sample),
-               config.speed);
+               config.speed, kivsim::GasName(config.inert),
+               config.realism == kivsim::DetectorRealism::Clean() ? ", clean baseline" : "");
 
   kivsim::Simulator simulator(config);
   simulator.Start();

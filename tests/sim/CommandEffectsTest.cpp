@@ -69,7 +69,7 @@ TEST(CommandEffectsTest, InstrumentFramesChangeWhatTheyName) {
       {"HeatStart while running is the repeat, no new run",
        {0x40, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0xFF, 0xFC},
        true,
-       [](SimState&) {}},
+       [](SimState& s) { ++s.heatStartFrames; }},
       {"ZoneSet B 180",
        {0x42, 0x00, 0xB4, 0x30, 0xFF, 0xFC},
        true,
@@ -160,6 +160,7 @@ TEST(CommandEffectsTest, OnlyAStartFromStoppedCountsAsANewRun) {
   SimState s;
   for (const Bytes& f : {start, start, stop, stop, start, start}) ApplyInstrumentCommand(s, f);
   EXPECT_EQ(s.heatStarts, 2) << "each frame comes twice";
+  EXPECT_EQ(s.heatStartFrames, 4);
   EXPECT_TRUE(s.heatRunning);
 }
 

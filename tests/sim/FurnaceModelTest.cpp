@@ -174,5 +174,25 @@ TEST(FurnaceModelTest, ANewRunStartsFromTheFirstDefinedSegmentAndAStopEndsIt) {
   EXPECT_LT(f.BodyC(), stoppedAt);
 }
 
+// The program declares a finished program over by itself and starts the next
+// heating step without a stop in between: that start must heat again, while
+// the repeat it sends of every start must not restart the run.
+TEST(FurnaceModelTest, AStartAfterTheProgramHasFinishedRunsItAgain) {
+  FurnaceModel f;
+  SimState s = Program({{true, 100, 10, 0}});
+  s.heatStartFrames = 2;  // the start and its repeat
+  RunUntil(f, s, 3600,
+           [](const FurnaceModel& m) { return m.ProgramPhase() == FurnaceModel::Phase::Finished; });
+  RunFor(f, s, 600);
+  const double cooled = f.BedC();
+  s.heatSegments[0] = {true, 300, 10, 0};
+  ++s.heatStartFrames;
+  RunFor(f, s, kStep);
+  ++s.heatStartFrames;  // the repeat, while ramping
+  RunFor(f, s, 600);
+  EXPECT_EQ(f.ProgramPhase(), FurnaceModel::Phase::Ramp);
+  EXPECT_GT(f.BedC(), cooled + 50);
+}
+
 }  // namespace
 }  // namespace kivsim

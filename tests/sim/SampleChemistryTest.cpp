@@ -30,7 +30,13 @@ FlowChannelSetting Channel(int code, int percent, int flow) {
 // The simulated instrument with a clock that ticks like the program's.
 class Bench {
  public:
-  explicit Bench(SampleKind sample) : physics(PhysicsConfig{sample}) { state.tcdOn = true; }
+  // The chemistry's own figures, on a clean detector.
+  explicit Bench(SampleKind sample) : physics(Clean(sample)) { state.tcdOn = true; }
+  static PhysicsConfig Clean(SampleKind sample) {
+    PhysicsConfig config{sample};
+    config.realism = DetectorRealism::Clean();
+    return config;
+  }
 
   // One tick: time passes, then the program polls; returns the mean of the
   // detector samples of the answer, µV.

@@ -1,5 +1,7 @@
 #include "SimOptions.h"
 
+#include "InstrumentPhysics.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -62,6 +64,26 @@ TEST(SimOptionsTest, SampleSpeedAndFaultsHaveOptionsAndDefaults) {
   EXPECT_EQ(Parse({"--sample=pt"}).config.sample, SampleKind::Platinum);
 }
 
+TEST(SimOptionsTest, TheDetectorIsRealUnlessEachPartIsSwitchedOff) {
+  const SimConfig defaults = Parse({}).config;
+  EXPECT_EQ(defaults.realism, DetectorRealism{});
+  EXPECT_TRUE(defaults.realism.drift && defaults.realism.bumps && defaults.realism.bedTemperature &&
+              defaults.realism.nonlinearMixing && defaults.realism.loopConditions);
+  EXPECT_EQ(defaults.inert, Gas::Ar);
+  EXPECT_EQ(Parse({"--clean-baseline"}).config.realism, DetectorRealism::Clean());
+  const SimConfig some = Parse({"--no-drift", "--no-bumps", "--inert=He"}).config;
+  EXPECT_FALSE(some.realism.drift);
+  EXPECT_FALSE(some.realism.bumps);
+  EXPECT_TRUE(some.realism.bedTemperature);
+  EXPECT_EQ(some.inert, Gas::He);
+  const DetectorRealism rest =
+      Parse({"--no-bed-baseline", "--linear-mixing", "--ideal-loop"}).config.realism;
+  EXPECT_TRUE(rest.drift && rest.bumps);
+  EXPECT_FALSE(rest.bedTemperature || rest.nonlinearMixing || rest.loopConditions);
+  EXPECT_EQ(PhysicsConfig::From(some).realism, some.realism);
+  EXPECT_EQ(PhysicsConfig::From(some).inert, Gas::He);
+}
+
 TEST(SimOptionsTest, PortsDefaultToTheEnvironmentAndOptionsWin) {
   const Environment env = {{"KIV_INSTRUMENT_PORT", "7013"}, {"KIV_FLOW_PORT", "7031"}};
   EXPECT_EQ(Parse({}).config.instrumentPort, 5013);
@@ -95,6 +117,9 @@ TEST(SimOptionsTest, BadValuesAreRefusedWithTheirName) {
       {{"--fault", "x:alarm=4"}, "--fault"},
       {{"--fault", "30:alarm=77"}, "not an alarm code"},
       {{"extra"}, "unknown option"},
+      {{"--inert", "Xe"}, "--inert"},
+      {{"--inert"}, "needs a value"},
+      {{"--no-drift=1"}, "unknown option"},
   };
   for (const auto& [args, named] : cases) {
     const std::string error = Parse(args).error;

@@ -41,8 +41,10 @@ TEST(TcdModelTest, TheSignalFollowsTheConductivityDifferenceAndTheBridgeVoltage)
   const GasMix argon = GasMix::Pure(Gas::Ar);
   const double pulse = TcdModel::GasSignal(8, argon, HydrogenInArgon(0.01));
   EXPECT_LT(pulse, -1000.0) << "hydrogen in argon conducts better: negative, µV";
-  EXPECT_NEAR(TcdModel::GasSignal(8, argon, HydrogenInArgon(0.02)), 2 * pulse, 1e-6)
-      << "linear in the share";
+  constexpr bool kLinear = false;
+  EXPECT_NEAR(TcdModel::GasSignal(8, argon, HydrogenInArgon(0.02), kLinear),
+              2 * TcdModel::GasSignal(8, argon, HydrogenInArgon(0.01), kLinear), 1e-6)
+      << "linear in the share with the linear rule";
   EXPECT_GT(TcdModel::GasSignal(8, HydrogenInArgon(0.10), HydrogenInArgon(0.08)), 1000.0)
       << "hydrogen used up reads positive";
   EXPECT_NEAR(TcdModel::GasSignal(4, argon, HydrogenInArgon(0.01)), pulse / 4, 1e-6);

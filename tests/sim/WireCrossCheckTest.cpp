@@ -80,6 +80,7 @@ TEST(WireCrossCheckTest, EveryInstrumentCommandOfTheProgramIsUnderstood) {
   expected.heatSegments[1] = {true, 500, 10, 30};
   expected.heatRunning = true;
   expected.heatStarts = 1;
+  expected.heatStartFrames = 2;  // the program sends every start twice
   expected.zones[0] = {true, 100};
   expected.zones[3] = {false, 120};
   expected.coldTrap = {true, -80};

@@ -23,11 +23,11 @@
 #include "CMainFrame.h"
 #include "CommandSender.h"
 #include "FixedClock.h"
-#include "GasList.h"
 #include "Link.h"
 #include "ScriptedPrompts.h"
 #include "SeriesFiles.h"
 #include "Simulator.h"
+#include "SteppedRun.h"
 #include "TimerIds.h"
 #include "UaeProgramEdit.h"
 #include "UaeRun.h"
@@ -47,18 +47,6 @@ class ShortPause final : public Pause {
  public:
   void Wait(std::chrono::milliseconds) override { std::this_thread::sleep_for(1ms); }
 };
-
-GasEntry Channel(std::int32_t gasA, std::int32_t ratioA, std::int32_t gasB, std::int32_t flow) {
-  GasEntry e;
-  e.gasASelection = gasA;
-  e.gasA = GasCode(gasA);
-  e.ratioA = ratioA;
-  e.gasBSelection = gasB;
-  e.gasB = GasCode(gasB);
-  e.ratioB = 100 - ratioA;
-  e.flow = flow;
-  return e;
-}
 
 class PulseRunAgainstSimulator : public ::testing::Test {
  protected:

@@ -1,0 +1,46 @@
+#pragma once
+// The simulated instrument and flow module in the test's own thread, with a
+// clock the test steps: frames the program sends go straight into the
+// simulator's world, and its answers to polls straight into the program's
+// decoder, so an hour of instrument time runs in a second or two with the
+// physics unchanged. It stands in for the link (FrameSink and LinkControl):
+// the instrument is always there.
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+#include "CommandParser.h"
+#include "FrameSink.h"
+#include "InstrumentPhysics.h"
+#include "InstrumentStream.h"
+#include "LinkControl.h"
+#include "LiveReadings.h"
+#include "SimWorld.h"
+
+class SteppedInstrument final : public FrameSink, public LinkControl {
+ public:
+  SteppedInstrument(LiveReadings& readings, const kivsim::PhysicsConfig& config);
+
+  void Send(Peer to, std::span<const std::uint8_t> bytes) override;
+  void ConnectionTick(CaptionTarget&) override {}
+  bool InstrumentAlive() const override { return true; }
+  void CloseLinks() override {}
+
+  // Lets seconds of instrument time pass.
+  void Advance(double seconds) { m_world.Advance(seconds); }
+  kivsim::SimState State() const { return m_world.State(); }
+  const kivsim::InstrumentPhysics& Physics() const { return *m_physics; }
+
+ private:
+  void TakeFrames(kivsim::PeerKind peer, kivsim::CommandParser& parser);
+  void Answer(kivsim::PeerKind peer);
+
+  LiveReadings& m_readings;
+  kivsim::InstrumentPhysics* m_physics;  // owned by the world
+  kivsim::SimWorld m_world;
+  kivsim::CommandParser m_toInstrument{kivsim::CommandStream::Instrument};
+  kivsim::CommandParser m_toFlowModule{kivsim::CommandStream::FlowModule};
+  std::atomic<std::int32_t> m_silence{0};
+  InstrumentStream m_fromInstrument;
+};
