@@ -4,7 +4,6 @@
 #include <QDir>
 #include <array>
 
-#include "GasList.h"
 #include "SeriesFiles.h"
 #include "TimerIds.h"
 #include "UaeRun.h"
@@ -17,18 +16,6 @@ constexpr std::array kSecondTimers = {timer_id::kPulseLoop, timer_id::kHeatMonit
                                       timer_id::kRunner};
 
 }  // namespace
-
-GasEntry Channel(std::int32_t gasA, std::int32_t ratioA, std::int32_t gasB, std::int32_t flow) {
-  GasEntry e;
-  e.gasASelection = gasA;
-  e.gasA = GasCode(gasA);
-  e.ratioA = ratioA;
-  e.gasBSelection = gasB;
-  e.gasB = GasCode(gasB);
-  e.ratioB = 100 - ratioA;
-  e.flow = flow;
-  return e;
-}
 
 SteppedRun::SteppedRun(const kivsim::PhysicsConfig& physics)
     : instrument(readings, physics),

@@ -16,15 +16,13 @@
 #include "CMainFrame.h"
 #include "CommandSender.h"
 #include "FixedClock.h"
+#include "GasChannel.h"
 #include "GasPathStep.h"
 #include "InstrumentPhysics.h"
 #include "LiveReadings.h"
 #include "Pause.h"
 #include "ScriptedPrompts.h"
 #include "SteppedInstrument.h"
-
-// A flow channel of a gas-path step: gas A at ratioA % in gas B, list indices.
-GasEntry Channel(std::int32_t gasA, std::int32_t ratioA, std::int32_t gasB, std::int32_t flow);
 
 // Gas list indices.
 inline constexpr std::int32_t kListNH3 = 0;

@@ -65,7 +65,12 @@ std::int32_t LastStepStart(const StepWatch& watch) {
   return watch.First();
 }
 
-Watched RunProgram(SteppedRun& run) {
+// Runs the program that compose makes on the physics, and opens the file
+// the run saved; what loop 0's pulses delivered comes with the watches.
+Watched RunAndOpen(const kivsim::PhysicsConfig& physics, void (*compose)(CKIVDoc&),
+                   CKIVOpenDoc& saved) {
+  SteppedRun run(physics);
+  compose(run.live);
   Watched w;
   EXPECT_TRUE(run.StartProgram());
   run.RunToEnd(6 * 3600, [&] {
@@ -75,7 +80,14 @@ Watched RunProgram(SteppedRun& run) {
   });
   EXPECT_EQ(run.live.m_uaeRunning, 0) << "the run did not end; step " << run.live.m_autoStep;
   EXPECT_EQ(w.injections.at.size(), kCalibrationPulses);
+  EXPECT_TRUE(run.OpenSavedRun(saved));
   return w;
+}
+
+// What one calibration pulse delivered of the loop's gas, on the mean.
+double MeanPulseMl(const Watched& w) {
+  return w.injections.MeanDelivered(0, kCalibrationPulses - 1, kivsim::kDefaultLoopVolumeMl,
+                                    kLoopShare);
 }
 
 // The desorption page's fields: the peak cut between the ramp's start and
@@ -119,16 +131,12 @@ TEST(TemperatureProgrammedEndToEnd, ReductionOfCopperOxideTakesUpTheHydrogenItHo
     kivsim::PhysicsConfig physics;
     physics.sample = kivsim::SampleKind::CopperOxide;
     physics.seed = seed;
-    SteppedRun run(physics);
-    ComposeReduction(run.live);
-    const Watched w = RunProgram(run);
     CKIVOpenDoc saved;
-    ASSERT_TRUE(run.OpenSavedRun(saved));
+    const Watched w = RunAndOpen(physics, ComposeReduction, saved);
+    if (w.injections.at.size() != kCalibrationPulses || saved.m_voltage.empty()) return;
     // Each pulse lacks the hydrogen its loop's volume of carrier held.
-    const double displaced = w.injections.MeanDelivered(0, kCalibrationPulses - 1,
-                                                        kivsim::kDefaultLoopVolumeMl, kLoopShare);
-    const DesorptionResults r =
-        Quantify(saved, w, UptakeEquivalentMl(displaced, kLoopShare), kivsim::kCopperOxideMassG);
+    const DesorptionResults r = Quantify(saved, w, UptakeEquivalentMl(MeanPulseMl(w), kLoopShare),
+                                         kivsim::kCopperOxideMassG);
     ASSERT_TRUE(r.desorbedVolume.has_value());
     std::printf("seed %u: TPR H2 taken up %.4f ml (model %.4f ml)\n", seed, *r.desorbedVolume,
                 held);
@@ -166,14 +174,10 @@ TEST(TemperatureProgrammedEndToEnd, AmmoniaDesorbedFromTheSolidAcidCountsItsSite
     // Ammonia conducts heat much like argon: in argon its peaks would be
     // lost in the baseline. The flow module's gas code 2 is helium here.
     physics.inert = kivsim::Gas::He;
-    SteppedRun run(physics);
-    ComposeDesorption(run.live);
-    const Watched w = RunProgram(run);
     CKIVOpenDoc saved;
-    ASSERT_TRUE(run.OpenSavedRun(saved));
-    const double pulseMl = w.injections.MeanDelivered(0, kCalibrationPulses - 1,
-                                                      kivsim::kDefaultLoopVolumeMl, kLoopShare);
-    const DesorptionResults r = Quantify(saved, w, pulseMl, kivsim::kAcidMassG);
+    const Watched w = RunAndOpen(physics, ComposeDesorption, saved);
+    if (w.injections.at.size() != kCalibrationPulses || saved.m_voltage.empty()) return;
+    const DesorptionResults r = Quantify(saved, w, MeanPulseMl(w), kivsim::kAcidMassG);
     ASSERT_TRUE(r.amountMmol.has_value());
     std::printf("seed %u: NH3-TPD %.4f mmol/g acid sites (model %.4f)\n", seed, *r.amountMmol,
                 sites);

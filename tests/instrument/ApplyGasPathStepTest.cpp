@@ -4,6 +4,7 @@
 
 #include "CKIVDoc.h"
 #include "CommandSender.h"
+#include "GasChannel.h"
 #include "GasList.h"
 #include "QStringPrinter.h"
 #include "WireRecorder.h"
@@ -25,14 +26,7 @@ WireEvent FlowModule(Bytes frame) {
 
 GasEntry Gas(std::int32_t a, std::int32_t ratioA, std::int32_t b, std::int32_t flow,
              const char* name) {
-  GasEntry e;
-  e.gasASelection = a;
-  e.gasA = GasCode(a);
-  e.ratioA = ratioA;
-  e.gasBSelection = b;
-  e.gasB = GasCode(b);
-  e.ratioB = 100 - ratioA;
-  e.flow = flow;
+  GasEntry e = Channel(a, ratioA, b, flow);
   e.gasName = QString::fromUtf8(name);
   return e;
 }
