@@ -9,9 +9,6 @@
 #include "TextExports.h"
 
 namespace {
-constexpr int kLeftX = 100;
-constexpr int kRightX = 350;
-constexpr int kRuleMargin = 80;  // the rule runs from here to the same distance off the right
 constexpr int kPlotLeft = 100;
 constexpr int kPlotHeight = 300;
 constexpr int kAxisSteps = 10;
@@ -84,15 +81,12 @@ void DrawResults(PdfCanvas& canvas, const ConcFile& r) {
   canvas.SetFontSize(12);
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
-  canvas.Line(kRuleMargin, h - 450, w - kRuleMargin, h - 450);
-  canvas.Text(kLeftX, h - 470, QStringLiteral("样品名称：") + r.sampleName);
-  canvas.Text(kRightX, h - 470, QStringLiteral("样品重量[g]：") + r.weight);
-  canvas.Text(kLeftX, h - 490, QStringLiteral("检测员：") + r.operatorName);
-  canvas.Text(kRightX, h - 490,
+  DrawSampleRows(canvas, w, h, r.sampleName, r.weight, r.operatorName);
+  canvas.Text(kBlockRightX, h - 490,
               QString::asprintf("检测日期：%d年%d月%d日", r.year, r.month, r.day));
-  canvas.Text(kLeftX, h - 510, QString::asprintf("积分面积：%d", r.area));
-  canvas.Text(kRightX, h - 510, QStringLiteral("气体流量[ml]：") + r.flow);
-  canvas.Text(kRightX, h - 530,
+  canvas.Text(kBlockLeftX, h - 510, QString::asprintf("积分面积：%d", r.area));
+  canvas.Text(kBlockRightX, h - 510, QStringLiteral("气体流量[ml]：") + r.flow);
+  canvas.Text(kBlockRightX, h - 530,
               QStringLiteral("浓度[mmol/g]：") +
                   FormatFixed(static_cast<double>(r.amount), kAmountDecimals));
 }

@@ -3,9 +3,6 @@
 #include "TextExports.h"
 
 namespace {
-constexpr int kLeftX = 100;
-constexpr int kRightX = 350;
-constexpr int kRuleMargin = 80;  // the rules run from here to the same distance off the right
 constexpr int kAmountDecimals = 4;
 constexpr int kPrintfDecimals = 6;  // "%f"
 
@@ -34,21 +31,20 @@ void DrawResults(PdfCanvas& canvas, const CurveScale& scale, const DesorptionRep
   const int h = scale.height;
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
-  canvas.Line(kRuleMargin, h - 450, w - kRuleMargin, h - 450);
-  canvas.Text(kLeftX, h - 470, QStringLiteral("样品名称：") + r.sampleName);
-  canvas.Text(kRightX, h - 470, QStringLiteral("样品重量[g]：") + r.weight);
-  canvas.Text(kLeftX, h - 490, QStringLiteral("检测员：") + r.operatorName);
-  canvas.Text(kRightX, h - 490,
+  DrawSampleRows(canvas, w, h, r.sampleName, r.weight, r.operatorName);
+  canvas.Text(kBlockRightX, h - 490,
               QStringLiteral("脱附量[mmol/g]：") + Fixed(r.amountMmol, kAmountDecimals));
-  canvas.Text(kLeftX, h - 510, QStringLiteral("脱附温度[℃]：") + QString::number(r.temperature));
-  canvas.Text(kRightX, h - 510,
+  canvas.Text(kBlockLeftX, h - 510,
+              QStringLiteral("脱附温度[℃]：") + QString::number(r.temperature));
+  canvas.Text(kBlockRightX, h - 510,
               QStringLiteral("脱附量[ml/g]：") + Fixed(r.amountMl, kAmountDecimals));
-  canvas.Line(kRuleMargin, h - 520, w - kRuleMargin, h - 520);
-  canvas.Text(kLeftX, h - 540, QStringLiteral("脉冲峰面积：") + QString::number(r.stdPeakArea));
-  canvas.Text(kRightX, h - 540, QStringLiteral("脱附峰面积：") + QString::number(r.peakArea));
-  canvas.Text(kLeftX, h - 560,
+  canvas.Line(kBlockRuleMargin, h - 520, w - kBlockRuleMargin, h - 520);
+  canvas.Text(kBlockLeftX, h - 540,
+              QStringLiteral("脉冲峰面积：") + QString::number(r.stdPeakArea));
+  canvas.Text(kBlockRightX, h - 540, QStringLiteral("脱附峰面积：") + QString::number(r.peakArea));
+  canvas.Text(kBlockLeftX, h - 560,
               QStringLiteral("脉冲峰体积[ml]：") + Fixed(r.stdPeakVolume, kPrintfDecimals));
-  canvas.Text(kRightX, h - 560,
+  canvas.Text(kBlockRightX, h - 560,
               QStringLiteral("脱附总量[ml]：") + Fixed(r.desorbedVolume, kPrintfDecimals));
 }
 }  // namespace

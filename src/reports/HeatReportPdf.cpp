@@ -120,15 +120,15 @@ void DrawResults(PdfCanvas& canvas, const CurveScale& scale, const HeatPdfData& 
   canvas.SetFontSize(12);
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
-  canvas.Line(80, h - 450, w - 80, h - 450);
-  canvas.Text(100, h - 470, QStringLiteral("标峰面积：") + QString::number(d.stdPeakArea));
-  canvas.Text(350, h - 470, QStringLiteral("峰面积：") + QString::number(d.peakArea));
-  canvas.Text(100, h - 490, d.amountLabel + FormatFixed(d.amount, 6));
-  canvas.Line(80, h - 520, w - 80, h - 520);
-  canvas.Text(100, h - 540, QStringLiteral("Tm值列表"));
+  canvas.Line(kBlockRuleMargin, h - 450, w - kBlockRuleMargin, h - 450);
+  canvas.Text(kBlockLeftX, h - 470, QStringLiteral("标峰面积：") + QString::number(d.stdPeakArea));
+  canvas.Text(kBlockRightX, h - 470, QStringLiteral("峰面积：") + QString::number(d.peakArea));
+  canvas.Text(kBlockLeftX, h - 490, d.amountLabel + FormatFixed(d.amount, 6));
+  canvas.Line(kBlockRuleMargin, h - 520, w - kBlockRuleMargin, h - 520);
+  canvas.Text(kBlockLeftX, h - 540, QStringLiteral("Tm值列表"));
   int y = h - 560;
   for (const ReportMark& mark : d.marks) {
-    canvas.Text(100, y,
+    canvas.Text(kBlockLeftX, y,
                 QStringLiteral("Tm = ") + FormatFixed(TmOf(d, mark), 1) + QStringLiteral("℃"));
     y -= 20;
   }

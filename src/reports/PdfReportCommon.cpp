@@ -8,8 +8,6 @@
 #include "TimeLabel.h"
 
 namespace {
-constexpr int kLeftX = 100;
-constexpr int kRightX = 350;
 constexpr int kRowStep = 20;
 constexpr int kFlowTopOffset = 75;  // first line of a continuation page, below H
 constexpr int kPlotHeight = 300;
@@ -199,8 +197,8 @@ void DrawBasicInfo(PdfCanvas& canvas, const CKIVDoc& doc) {
   };
   for (int row = 0; row < 6; ++row) {
     const int y = h - 100 - kRowStep * row;
-    canvas.Text(kLeftX, y, left[row]);
-    if (row < 5) canvas.Text(kRightX, y, right[row]);
+    canvas.Text(kBlockLeftX, y, left[row]);
+    if (row < 5) canvas.Text(kBlockRightX, y, right[row]);
   }
   canvas.SetLineWidth(1);
   canvas.Line(70, h - 220, w - 70, h - 220);
@@ -209,7 +207,7 @@ void DrawBasicInfo(PdfCanvas& canvas, const CKIVDoc& doc) {
 void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& text,
                    FlowColumn column, FlowState& state) {
   if (state.y < kFlowPageBottom) return;  // the page table is full
-  canvas.Text(column == kRightNextRow ? kRightX : kLeftX, state.y, text);
+  canvas.Text(column == kRightNextRow ? kBlockRightX : kBlockLeftX, state.y, text);
   if (column != kLeftSameRow) state.y -= kRowStep;
   if (state.y >= kFlowPageBottom || state.pages >= kMaxExperimentPages) return;
   if (!canvas.AddPage()) return;
@@ -297,4 +295,12 @@ bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc
   return WritePdfDocument(path, [&](PdfCanvas& canvas) {
     return DrawPdfReport(canvas, texts, liveDoc, voltage, additions);
   });
+}
+
+void DrawSampleRows(PdfCanvas& canvas, int width, int height, const QString& sampleName,
+                    const QString& weight, const QString& operatorName) {
+  canvas.Line(kBlockRuleMargin, height - 450, width - kBlockRuleMargin, height - 450);
+  canvas.Text(kBlockLeftX, height - 470, QStringLiteral("样品名称：") + sampleName);
+  canvas.Text(kBlockRightX, height - 470, QStringLiteral("样品重量[g]：") + weight);
+  canvas.Text(kBlockLeftX, height - 490, QStringLiteral("检测员：") + operatorName);
 }

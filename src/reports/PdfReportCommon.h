@@ -21,6 +21,11 @@ struct ReportTexts {
 };
 
 inline constexpr int kMaxExperimentPages = 100;
+// The two columns of every text block of a report, and the margin its rules
+// keep on either side.
+inline constexpr int kBlockLeftX = 100;
+inline constexpr int kBlockRightX = 350;
+inline constexpr int kBlockRuleMargin = 80;
 inline constexpr int kFlowPageBottom = 62;  // below it the flow goes on a new page
 
 // Where the experiment flow writes next.
@@ -39,6 +44,11 @@ void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& t
 // The user-programmed steps of doc with their parameters; nothing when there
 // are none.
 void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& doc);
+
+// The head of a results block under the curve: its rule 450 below the page's
+// top, the sample's name and weight, and the operator under the name.
+void DrawSampleRows(PdfCanvas& canvas, int width, int height, const QString& sampleName,
+                    const QString& weight, const QString& operatorName);
 
 // The scales of the curve page, for a report's own curves and axis.
 struct CurveScale {

@@ -3,9 +3,6 @@
 #include "TextExports.h"
 
 namespace {
-constexpr int kLeftX = 100;
-constexpr int kRightX = 350;
-constexpr int kRuleLeft = 80;  // the rules run from here to W - 80
 constexpr int kFirstRuleDown = 450;
 constexpr int kSecondRuleDown = 540;
 // Rows below H: the sample and amounts above the second rule, the peaks and
@@ -60,11 +57,11 @@ CurvePageAdditions PulseReportAdditions(const PulseReportFile& report, const QSt
     const int h = scale.height;
     canvas.SetFillRgb(0, 0, 0);
     canvas.SetStrokeRgb(0, 0, 0);
-    canvas.Line(kRuleLeft, h - kFirstRuleDown, w - kRuleLeft, h - kFirstRuleDown);
-    canvas.Line(kRuleLeft, h - kSecondRuleDown, w - kRuleLeft, h - kSecondRuleDown);
+    canvas.Line(kBlockRuleMargin, h - kFirstRuleDown, w - kBlockRuleMargin, h - kFirstRuleDown);
+    canvas.Line(kBlockRuleMargin, h - kSecondRuleDown, w - kBlockRuleMargin, h - kSecondRuleDown);
     for (std::size_t row = 0; row < std::size(kRowsDown); ++row) {
-      canvas.Text(kLeftX, h - kRowsDown[row], texts.left[row]);
-      canvas.Text(kRightX, h - kRowsDown[row], texts.right[row]);
+      canvas.Text(kBlockLeftX, h - kRowsDown[row], texts.left[row]);
+      canvas.Text(kBlockRightX, h - kRowsDown[row], texts.right[row]);
     }
   };
   return additions;
