@@ -145,6 +145,8 @@ void CHeatReportDlg::OnClear() {
 void CHeatReportDlg::OnOpen() {
   const QString path = AskOpenReport();
   if (path.isEmpty()) return;
+  // Fields a short file does not reach keep what the page shows.
+  UpdateData(true);
   HeatReportFile file = ToReportFile();
   if (!LoadHeatReport(path, file)) {
     NoticeOpenFailed();

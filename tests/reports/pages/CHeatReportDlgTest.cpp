@@ -290,6 +290,21 @@ TEST_F(HeatPage, ShortOrForeignFilesLoadWhatTheyHold) {
   EXPECT_TRUE(FileBytes(Path("offplot.pdf")).startsWith("%PDF"));
 }
 
+// What the user typed stays where a short file has nothing to put.
+TEST_F(HeatPage, AShortFileKeepsTheFieldsAsTyped) {
+  CHeatReportDlg page(rig.context);
+  page.OnPlotClicked(AtSample(10));
+  page.PeakAreaEdit()->setText(QStringLiteral("600"));
+  PutFile(Path("short.rept"), Hex("01000000"
+                                  "e8030000"
+                                  "0000c842"));
+  rig.prompts.files = {Path("short.rept")};
+  page.OnOpen();
+  EXPECT_EQ(page.m_curve.voltage, std::vector<std::int32_t>{1000});
+  EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("600"));
+  EXPECT_TRUE(rig.prompts.shown.empty());
+}
+
 TEST_F(HeatPage, SavesAPdfForAnyNameNotEndingInT) {
   CHeatReportDlg page(rig.context);
   page.OnPlotClicked(AtSample(10));
