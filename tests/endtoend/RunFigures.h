@@ -97,16 +97,18 @@ inline CutLimits PeakLimits(const CKIVDoc& doc, std::int32_t from, std::int32_t 
   return cut;
 }
 
-// Sample index at which the run's step machine first entered step.
+// Sample indices at which the run's step machine entered step, each time.
 class StepWatch {
  public:
   explicit StepWatch(std::int32_t step) : m_step(step) {}
   void Look(const CKIVDoc& live) {
-    if (live.m_autoStep == m_step) at.push_back(static_cast<std::int32_t>(live.m_voltage.size()));
+    const bool in = live.m_autoStep == m_step;
+    if (in && !m_was) entered.push_back(static_cast<std::int32_t>(live.m_voltage.size()));
+    m_was = in;
   }
-  std::int32_t First() const { return at.empty() ? -1 : at.front(); }
-  std::vector<std::int32_t> at;
+  std::vector<std::int32_t> entered;
 
  private:
   std::int32_t m_step;
+  bool m_was = false;
 };

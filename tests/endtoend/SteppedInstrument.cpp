@@ -9,18 +9,11 @@ namespace {
 
 constexpr std::size_t kFlowFrameLength = 6;
 
-std::unique_ptr<kivsim::InstrumentPhysics> MakePhysics(const kivsim::PhysicsConfig& config,
-                                                       kivsim::InstrumentPhysics*& kept) {
-  auto physics = std::make_unique<kivsim::InstrumentPhysics>(config);
-  kept = physics.get();
-  return physics;
-}
-
 }  // namespace
 
 SteppedInstrument::SteppedInstrument(LiveReadings& readings, const kivsim::PhysicsConfig& config)
     : m_readings(readings),
-      m_world(MakePhysics(config, m_physics)),
+      m_world(std::make_unique<kivsim::InstrumentPhysics>(config)),
       m_fromInstrument(readings, m_silence) {}
 
 void SteppedInstrument::Send(Peer to, std::span<const std::uint8_t> bytes) {

@@ -29,15 +29,12 @@ class SteppedInstrument final : public FrameSink, public LinkControl {
 
   // Lets seconds of instrument time pass.
   void Advance(double seconds) { m_world.Advance(seconds); }
-  kivsim::SimState State() const { return m_world.State(); }
-  const kivsim::InstrumentPhysics& Physics() const { return *m_physics; }
 
  private:
   void TakeFrames(kivsim::PeerKind peer, kivsim::CommandParser& parser);
   void Answer(kivsim::PeerKind peer);
 
   LiveReadings& m_readings;
-  kivsim::InstrumentPhysics* m_physics;  // owned by the world
   kivsim::SimWorld m_world;
   kivsim::CommandParser m_toInstrument{kivsim::CommandStream::Instrument};
   kivsim::CommandParser m_toFlowModule{kivsim::CommandStream::FlowModule};

@@ -27,10 +27,6 @@ SteppedRun::SteppedRun(const kivsim::PhysicsConfig& physics)
   live.m_dataFolder = dir.path();
 }
 
-SteppedRun::~SteppedRun() {
-  frame.reset();
-}
-
 void SteppedRun::Second() {
   for (int n = 0; n < kMainTicksPerSecond; ++n) {
     instrument.Advance(kMainTickS);

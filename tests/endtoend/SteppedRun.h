@@ -33,7 +33,6 @@ inline constexpr std::int32_t kListAr = 16;
 class SteppedRun {
  public:
   explicit SteppedRun(const kivsim::PhysicsConfig& physics);
-  ~SteppedRun();
 
   void Second();
   // Lets the readings come in for a few seconds, then presses "开始实验" on

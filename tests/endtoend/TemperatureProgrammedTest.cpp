@@ -42,28 +42,12 @@ HeatStepRecord RampAndHold(std::int32_t toC, std::int32_t rate, std::int32_t hol
   return heat;
 }
 
-// What the run left to quantify: where the ramp began, where the top's
-// zeroing ended, and the calibration pulses.
+// What the run left to quantify: where each heating step began, and the
+// calibration pulses.
 struct Watched {
   StepWatch heating{uae_step::kHeatingWait};
-  StepWatch zeroing{uae_step::kZeroing};
   InjectionWatch injections;
-  // The last sample of the zeroing before the pulses.
-  std::int32_t Top() const {
-    std::int32_t found = -1;
-    for (std::int32_t i : zeroing.at)
-      if (!injections.at.empty() && i < injections.at.front()) found = i;
-    return found;
-  }
 };
-
-// StepWatch records every second of a step; the last heating step's first
-// second is the first after the previous steps.
-std::int32_t LastStepStart(const StepWatch& watch) {
-  for (std::size_t i = watch.at.size(); i-- > 1;)
-    if (watch.at[i] - watch.at[i - 1] > 5) return watch.at[i];
-  return watch.First();
-}
 
 // Runs the program that compose makes on the physics, and opens the file
 // the run saved; what loop 0's pulses delivered comes with the watches.
@@ -75,7 +59,6 @@ Watched RunAndOpen(const kivsim::PhysicsConfig& physics, void (*compose)(CKIVDoc
   EXPECT_TRUE(run.StartProgram());
   run.RunToEnd(6 * 3600, [&] {
     w.heating.Look(run.live);
-    w.zeroing.Look(run.live);
     w.injections.Look(run.live, run.readings);
   });
   EXPECT_EQ(run.live.m_uaeRunning, 0) << "the run did not end; step " << run.live.m_autoStep;
@@ -90,15 +73,15 @@ double MeanPulseMl(const Watched& w) {
                                     kLoopShare);
 }
 
-// The desorption page's fields: the peak cut between the ramp's start and
-// the top, the calibration pulses cut together as the standard, each pulse
+// The desorption page's fields: the peak cut between the last ramp's start
+// and the first calibration pulse, the calibration pulses cut together as the standard, each pulse
 // standing for pulseMl.
 DesorptionResults Quantify(CKIVOpenDoc& saved, const Watched& w, double pulseMl, double massG) {
   DesorptionInputs in;
-  const CutLimits peak =
-      PeakLimits(saved, LastStepStart(w.heating), w.Top(), kPeakEdgeShare, kPeakMarginSamples);
-  in.peakArea = AreaAsInteger(CutArea(saved, peak.from, peak.to));
   const std::vector<std::int32_t>& pulses = w.injections.at;
+  const CutLimits peak = PeakLimits(saved, w.heating.entered.back(), pulses.front(), kPeakEdgeShare,
+                                    kPeakMarginSamples);
+  in.peakArea = AreaAsInteger(CutArea(saved, peak.from, peak.to));
   in.stdPeakArea =
       AreaAsInteger(CutArea(saved, pulses.front(), pulses.back() + kPulseWindowSamples));
   in.stdPeakVolume = static_cast<float>(pulseMl * static_cast<double>(pulses.size()));
@@ -133,7 +116,9 @@ TEST(TemperatureProgrammedEndToEnd, ReductionOfCopperOxideTakesUpTheHydrogenItHo
     physics.seed = seed;
     CKIVOpenDoc saved;
     const Watched w = RunAndOpen(physics, ComposeReduction, saved);
-    if (w.injections.at.size() != kCalibrationPulses || saved.m_voltage.empty()) return;
+    if (w.injections.at.size() != kCalibrationPulses || w.heating.entered.empty() ||
+        saved.m_voltage.empty())
+      return;
     // Each pulse lacks the hydrogen its loop's volume of carrier held.
     const DesorptionResults r = Quantify(saved, w, UptakeEquivalentMl(MeanPulseMl(w), kLoopShare),
                                          kivsim::kCopperOxideMassG);
@@ -176,7 +161,9 @@ TEST(TemperatureProgrammedEndToEnd, AmmoniaDesorbedFromTheSolidAcidCountsItsSite
     physics.inert = kivsim::Gas::He;
     CKIVOpenDoc saved;
     const Watched w = RunAndOpen(physics, ComposeDesorption, saved);
-    if (w.injections.at.size() != kCalibrationPulses || saved.m_voltage.empty()) return;
+    if (w.injections.at.size() != kCalibrationPulses || w.heating.entered.empty() ||
+        saved.m_voltage.empty())
+      return;
     const DesorptionResults r = Quantify(saved, w, MeanPulseMl(w), kivsim::kAcidMassG);
     ASSERT_TRUE(r.amountMmol.has_value());
     std::printf("seed %u: NH3-TPD %.4f mmol/g acid sites (model %.4f)\n", seed, *r.amountMmol,
