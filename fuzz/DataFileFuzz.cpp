@@ -1,15 +1,17 @@
 // A data file (.dat) opened for viewing.
 //
 // Holds after any input: the two series are of equal length and hold no
-// more samples than the bytes after the count; a file whose count matches
-// its bytes is not damaged and writes back byte for byte; a damaged one
-// keeps exactly the whole pairs it holds, and those write back as read.
+// more samples than the bytes after the count; the temperatures that are no
+// numbers are counted; a file whose count matches its bytes is not damaged
+// and writes back byte for byte; a damaged one keeps exactly the whole pairs
+// it holds, and those write back as read.
 // What the opened page then does with a range cut anywhere (the last bytes
 // of the input choose it) keeps the series of equal length: the peak area
 // is finite, the measurement text is written, a deletion restored gives the
 // series back bit for bit, and straightening touches only the signal.
 
 #include <QBuffer>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(doc.m_voltage.size() <= room);
   FUZZ_CHECK(static_cast<std::size_t>(result.samplesRead) == doc.m_voltage.size());
   FUZZ_CHECK(doc.SampleCount() == result.samplesRead);
+  FUZZ_CHECK(result.nonFinite == std::count_if(doc.m_temperature.begin(), doc.m_temperature.end(),
+                                               [](float t) { return !std::isfinite(t); }));
 
   const BinaryWriter written = EncodeDataFile(doc);
   const QByteArrayView back = written.View();

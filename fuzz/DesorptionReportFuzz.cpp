@@ -1,8 +1,9 @@
 // A desorption report file (.rept), as any report page opens it.
 //
 // Holds after any input: nothing read is longer than the bytes could hold;
-// what was read writes a file that reads back whole to the same bytes; the
-// page's plot draws it.
+// an input read as whole has just the size its fields write (the repeated
+// volumes need not write back as they were read); what was read writes a
+// file that reads back whole to the same bytes; the page's plot draws it.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArrayView input = fuzz::Bytes(data, size);
   DesorptionReportFile r;
   r.voltages = {1, 2, 3};
-  DecodeDesorptionReport(input, r);
+  const FileDamage damage = DecodeDesorptionReport(input, r);
+  if (damage == FileDamage::None) FUZZ_CHECK(EncodeDesorptionReport(r).size() == input.size());
   const qsizetype units = fuzz::Units({&r.sampleName, &r.operatorName, &r.weight});
   FUZZ_CHECK(static_cast<qsizetype>(r.voltages.size()) * 4 + units * 2 <=
              static_cast<qsizetype>(size));

@@ -1,6 +1,8 @@
 // A pulse chemisorption report file (.rept), as any report page opens it.
 //
 // Holds after any input: nothing read is longer than the bytes could hold;
+// an input read as whole has just the size its fields write (the reserved
+// fields and the repeated volumes need not write back as they were read);
 // what was read writes a file that reads back whole to the same bytes; the
 // page's plot draws it.
 
@@ -14,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArrayView input = fuzz::Bytes(data, size);
   PulseReportFile r;
   r.voltages = {1, 2, 3};
-  DecodePulseReport(input, r);
+  const FileDamage damage = DecodePulseReport(input, r);
+  if (damage == FileDamage::None) FUZZ_CHECK(EncodePulseReport(r).size() == input.size());
   const qsizetype units =
       fuzz::Units({&r.sampleName, &r.operatorName, &r.weight, &r.pulseCount, &r.atomicMass,
                    &r.crossSection, &r.massFraction, &r.stoichiometry});

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "DialogUnits.h"
+#include "FileDamage.h"
 #include "FuzzSupport.h"
 #include "ReportPlot.h"
 
@@ -18,12 +19,13 @@ inline qsizetype Units(std::initializer_list<const QString*> texts) {
   return units;
 }
 
-// decode(bytes, report) -> whether every field was there; encode(report).
+// decode(bytes, report) -> the damage found (FileDamage::None: whole);
+// encode(report).
 template <typename Report, typename Decode, typename Encode>
 void CheckRoundTrip(const Report& report, Decode decode, Encode encode) {
   const QByteArray written = encode(report);
   Report again;
-  FUZZ_CHECK(decode(written, again));
+  FUZZ_CHECK(decode(written, again) == FileDamage::None);
   FUZZ_CHECK(encode(again) == written);
 }
 

@@ -152,10 +152,6 @@ int Finish(ToolOutput& out, QJsonObject json, const std::optional<bool>& complet
   return DoneStatus(complete.value_or(true));
 }
 
-int WriteFailed(ToolOutput& out, const QString& path) {
-  return FileError(out, QStringLiteral("cannot write %1").arg(path));
-}
-
 std::optional<int> MetalIndex(const QString& name) {
   const QStringList names{QStringLiteral("pt"), QStringLiteral("pd"), QStringLiteral("rh"),
                           QStringLiteral("ni")};
@@ -257,10 +253,11 @@ int RunPulse(const QStringList& args, ToolOutput& out) {
     return status;
   // A page opened afresh shows no surface area yet.
   const PulseResults r = ComputePulseResults(in, 0.0f);
+  if (source.pdf) PrepareOutput(*source.pdf);
   if (source.pdf && !WritePulseReportPdf(*source.pdf, ProgramReportTexts(), CKIVDoc{},
                                          PulseReportOf(in, r, CopyReportCurve(doc)), in.density,
                                          r.particleSize.value_or(0.0f)))
-    return WriteFailed(out, *source.pdf);
+    return CannotWrite(out, *source.pdf);
   return Finish(out,
                 {{"V_r", OptionalFloatJson(r.residualVolume)},
                  {"V_a", OptionalFloatJson(r.adsorbedVolume)},
@@ -305,8 +302,9 @@ int RunDesorption(const QStringList& args, ToolOutput& out) {
     report.stdPeakVolume = in.stdPeakVolume;
     report.peakArea = in.peakArea;
     report.desorbedVolume = r.desorbedVolume.value_or(0.0f);
+    PrepareOutput(*source.pdf);
     if (!WriteDesorptionReportPdf(*source.pdf, ProgramReportTexts(), CKIVDoc{}, report))
-      return WriteFailed(out, *source.pdf);
+      return CannotWrite(out, *source.pdf);
   }
   return Finish(out,
                 {{"V_d", OptionalFloatJson(r.desorbedVolume)},

@@ -84,8 +84,8 @@ int RunExport(const QStringList& args, ToolOutput& out) {
   // Without a range, every sample.
   SelectRange(doc, range.value_or(std::pair{0, std::max(doc.SampleCount() - 1, 0)}));
   doc.m_pointInterval = *interval;
-  if (!WriteExport(format, doc, source, path))
-    return FileError(out, QStringLiteral("cannot write %1").arg(path));
+  PrepareOutput(path);
+  if (!WriteExport(format, doc, source, path)) return CannotWrite(out, path);
   out.out = JsonLine(
       {{"path", path}, {"rows", static_cast<qint64>(ExportRowCount(doc))}, {"complete", complete}});
   return DoneStatus(complete);

@@ -4,6 +4,7 @@
 
 #include "BinaryReader.h"
 #include "CKIVDoc.h"
+#include "CommandLimits.h"
 #include "ConcFile.h"
 #include "EquationFile.h"
 #include "ReportFiles.h"
@@ -26,6 +27,12 @@ const char kHelp[] =
     "KIND: data (.dat), calibration (.rat), settings (setInfo.ssi), template (.uae),\n"
     "      pulse-report, heat-report, desorption-report (.rept, --as required),\n"
     "      concentration (.conc), equation (.eqt).\n"
+    "A whole template also says whether it is \"valid\" (every value within the limits\n"
+    "the program checks it against) and, when it is not, the \"reason\".\n"
+    "A damaged file (cut short, with bytes left over, or of another kind) also says\n"
+    "what was wrong: \"damage\": cut-short|count-beyond-end|negative-count|trailing-bytes.\n"
+    "Data and calibration files count values that are no numbers (NaN, infinity):\n"
+    "\"nonFiniteTemperatures\", \"nonFinitePoints\".\n"
     "Without --as the kind follows the name as the program's Open does.\n"
     "Exit: 0 read whole, 1 cannot be read, 2 usage, 3 damaged (what could be read).\n";
 
@@ -41,11 +48,14 @@ bool ReadBytes(const QString& path, QByteArray& bytes) {
   return BinaryReader::LoadFile(path, bytes);
 }
 
+// A NaN or infinite temperature does not make the file damaged (its
+// layout is whole), but it is counted, as the program's Open tells of it.
 bool InspectData(const QString& path, Inspection& result) {
   CKIVDoc doc;
   const LoadResult load = LoadSeries(doc, path);
   result.complete = !load.damaged;
   result.fields = SeriesJson(doc);
+  result.fields["nonFiniteTemperatures"] = load.nonFinite;
   return load.opened;
 }
 
@@ -54,7 +64,14 @@ bool InspectCalibration(const QString& path, Inspection& result) {
   const LoadResult load = LoadCalibration(doc, path);
   result.complete = !load.damaged;
   result.fields = CalibrationJson(doc);
+  result.fields["nonFinitePoints"] = load.nonFinite;
   return load.opened;
+}
+
+// What was wrong, beside "complete": false.
+void NoteDamage(Inspection& result, FileDamage damage) {
+  result.complete = damage == FileDamage::None;
+  if (!result.complete) result.fields["damage"] = DamageName(damage);
 }
 
 bool InspectSettings(const QString& path, Inspection& result) {
@@ -67,13 +84,18 @@ bool InspectSettings(const QString& path, Inspection& result) {
 }
 
 // The program refuses a template that is not whole, so a damaged one shows
-// no steps.
+// no steps. A whole one is valid when every value lies within the limits
+// the program checks it against when it opens it.
 bool InspectTemplate(const QString& path, Inspection& result) {
   QByteArray bytes;
   if (!ReadBytes(path, bytes)) return false;
   CKIVDoc doc;
   result.complete = LoadUaeTemplate(doc, path, false);
   result.fields = TemplateJson(doc);
+  if (!result.complete) return true;
+  const QString outside = UaeProgramOutsideLimits(doc);
+  result.fields[QStringLiteral("valid")] = outside.isEmpty();
+  if (!outside.isEmpty()) result.fields[QStringLiteral("reason")] = outside;
   return true;
 }
 
@@ -83,20 +105,22 @@ Reader BytesReader(Decode decode, Json json) {
     QByteArray bytes;
     if (!ReadBytes(path, bytes)) return false;
     File file;
-    result.complete = decode(bytes, file);
+    const FileDamage damage = decode(bytes, file);
     result.fields = json(file);
+    NoteDamage(result, damage);
     return true;
   };
 }
 
-// The line is refused unless the file holds just its 8 bytes.
+// Whole only when the file holds just its 8 bytes and both are numbers.
 bool InspectEquation(const QString& path, Inspection& result) {
   QByteArray bytes;
   if (!ReadBytes(path, bytes)) return false;
   EquationLine line;
   const bool decoded = DecodeEquation(bytes, line);
-  result.complete = decoded && bytes.size() == kEquationFileSize;
   if (decoded) result.fields = EquationJson(line);
+  NoteDamage(result, EquationDamage(bytes.size()));
+  if (!decoded) result.complete = false;
   return true;
 }
 

@@ -33,18 +33,18 @@ bool WriteReport(const QString& kind, const QByteArray& bytes, const QString& pa
   const CKIVDoc live;
   if (kind == QStringLiteral("heat-report")) {
     HeatReportFile report;
-    complete = DecodeHeatReport(bytes, report);
+    complete = DecodeHeatReport(bytes, report) == FileDamage::None;
     const double xs = ReportPlotXScale(ReportCurve{report.voltages, report.temperatures});
     return WriteHeatReportPdf(path, texts, live, report, AmountLabel(live.m_expType), xs);
   }
   if (kind == QStringLiteral("pulse-report")) {
     PulseReportFile report;
-    complete = DecodePulseReport(bytes, report);
+    complete = DecodePulseReport(bytes, report) == FileDamage::None;
     return WritePulseReportPdf(path, texts, live, report, MetalTableRow(kDefaultMetal).density,
                                0.0f);
   }
   DesorptionReportFile report;
-  complete = DecodeDesorptionReport(bytes, report);
+  complete = DecodeDesorptionReport(bytes, report) == FileDamage::None;
   return WriteDesorptionReportPdf(path, texts, live, report);
 }
 
@@ -72,8 +72,8 @@ int RunReport(const QStringList& args, ToolOutput& out) {
   if (!BinaryReader::LoadFile(source, bytes))
     return FileError(out, QStringLiteral("cannot read %1").arg(source));
   bool complete = true;
-  if (!WriteReport(kind, bytes, *pdf, complete))
-    return FileError(out, QStringLiteral("cannot write %1").arg(*pdf));
+  PrepareOutput(*pdf);
+  if (!WriteReport(kind, bytes, *pdf, complete)) return CannotWrite(out, *pdf);
   out.out = JsonLine({{"kind", kind}, {"complete", complete}, {"path", *pdf}});
   return DoneStatus(complete);
 }

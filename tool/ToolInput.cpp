@@ -1,10 +1,12 @@
 #include "ToolInput.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include "CKIVDoc.h"
 #include "Identity.h"
 #include "ReportSettings.h"
+#include "SafeFileWriter.h"
 #include "SeriesFiles.h"
 
 int UsageError(ToolOutput& out, const QString& command, const QString& message) {
@@ -17,6 +19,18 @@ int UsageError(ToolOutput& out, const QString& command, const QString& message) 
 int FileError(ToolOutput& out, const QString& message) {
   out.err = QStringLiteral("%1: %2\n").arg(QString::fromLatin1(kToolName), message);
   return kExitUnreadable;
+}
+
+int CannotWrite(ToolOutput& out, const QString& path) {
+  const QString why = LastWriteError().Text();
+  if (why.isEmpty()) return FileError(out, QStringLiteral("cannot write %1").arg(path));
+  return FileError(out, QStringLiteral("cannot write %1: %2").arg(path, why));
+}
+
+void PrepareOutput(const QString& path) {
+  RemoveStaleTempFiles(QFileInfo(path).absolutePath());
+  // A writer that refuses before it creates a temporary keeps no stale reason.
+  SetLastWriteError({});
 }
 
 int LoadDataFile(const QString& path, CKIVDoc& doc, bool& complete, ToolOutput& out) {

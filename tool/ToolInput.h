@@ -19,6 +19,16 @@ inline constexpr char kToolName[] = "kiv7000-tool";
 int UsageError(ToolOutput& out, const QString& command, const QString& message);
 // "kiv7000-tool: message"; returns kExitUnreadable.
 int FileError(ToolOutput& out, const QString& message);
+// "kiv7000-tool: cannot write PATH: why" with the reason the save kept
+// (SafeFileWriter.h), or without one when it gave none; kExitUnreadable.
+int CannotWrite(ToolOutput& out, const QString& path);
+
+// Before an output is written: removes what a killed run of this tool (or
+// of the program) left in the output's folder, the temporaries that no
+// living writer holds, as the program does in its own folders at start-up.
+// The temporary of a save in progress, here or in another process, is
+// locked by its writer and stays.
+void PrepareOutput(const QString& path);
 
 // Reads the data file at path into doc. kExitOk, with complete false for a
 // damaged file, or kExitUnreadable with the error line set.

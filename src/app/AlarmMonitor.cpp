@@ -48,6 +48,12 @@ SlotAction ActionOf(int slot) {
       return {};
   }
 }
+
+bool StopsSomethingRunning(const CKIVDoc& doc, const SlotAction& action) {
+  if (action.safety == Safety::HeatStop) return doc.m_programRunning == 1;
+  if (action.safety == Safety::ZoneOff) return doc.m_zoneOn[action.zone] != 0;
+  return false;
+}
 }  // namespace
 
 QString RunLogTime(const LocalTime& t) {
@@ -88,6 +94,7 @@ void AlarmMonitor::Act(int slot, std::int32_t& count) {
     return;
   }
   const SlotAction action = ActionOf(slot);
+  const bool stopsRun = m_doc.m_uaeRunning == 1 && StopsSomethingRunning(m_doc, action);
   // What the alarm stopped is no longer running: the dialogs and the close
   // questions must not offer to stop it again.
   if (action.safety == Safety::HeatStop) {
@@ -102,6 +109,7 @@ void AlarmMonitor::Act(int slot, std::int32_t& count) {
     ApplyGasPathStep(m_doc, next);
   }
   if (action.log) Log(QString::fromUtf8(action.log));
+  if (stopsRun && m_endRun) m_endRun(QString::fromUtf8(action.warn));
   if (action.warn)
     Warn(QString::fromUtf8(action.warn), count);
   else

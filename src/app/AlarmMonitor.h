@@ -39,6 +39,13 @@ class AlarmMonitor {
   AlarmMonitor(const LiveReadings& readings, CKIVDoc& liveDoc, CommandSender& commands,
                Prompts& prompts, const Clock& clock, WarningShower showWarning = {});
 
+  // Ends the user-programmed run early, with the alarm's warning as the
+  // cause. An alarm whose safety action stops a heating program or a zone
+  // that was running while a run is active ends the run this way: the run's
+  // programme can no longer mean what it was written for.
+  using RunEnder = std::function<void(const QString& cause)>;
+  void SetRunEnder(RunEnder endRun) { m_endRun = std::move(endRun); }
+
   void MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks);
 
  private:
@@ -52,4 +59,5 @@ class AlarmMonitor {
   Prompts& m_prompts;
   const Clock& m_clock;
   WarningShower m_showWarning;
+  RunEnder m_endRun;
 };

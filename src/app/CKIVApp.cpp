@@ -1,11 +1,15 @@
 #include "CKIVApp.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTranslator>
+#include <cstdlib>
 
 #include "CKIVView.h"
 #include "CMainFrame.h"
+#include "CheckedFiles.h"
+#include "CommandedMirrors.h"
 #include "DataFolders.h"
 #include "GasList.h"
 #include "Identity.h"
@@ -14,12 +18,18 @@
 #include "SeriesFiles.h"
 #include "SettingsFile.h"
 #include "SignalCloser.h"
+#include "SnapshotRecovery.h"
 #include "TimerIds.h"
+
+namespace {
+// The application whose close has to run should the process exit without it.
+CKIVApp* g_closeAtExit = nullptr;
+}  // namespace
 
 CKIVApp::CKIVApp(AppOptions options, Prompts* prompts, QString profilePath)
     : m_options(std::move(options)),
       m_link(m_readings, LinkConfig{m_options.instrumentPort, m_options.flowPort}),
-      m_commands(m_link, m_pause),
+      m_commands(m_guard, m_pause),
       m_prompts(prompts ? *prompts : m_boxes) {
   m_settings = profilePath.isEmpty()
                    ? std::make_unique<QSettings>(QString::fromUtf8(kProfileKey),
@@ -28,6 +38,7 @@ CKIVApp::CKIVApp(AppOptions options, Prompts* prompts, QString profilePath)
 }
 
 CKIVApp::~CKIVApp() {
+  if (g_closeAtExit == this) g_closeAtExit = nullptr;
   m_signals.reset();
   m_frame.reset();
   m_link.CloseLinks();
@@ -43,8 +54,12 @@ bool CKIVApp::InitInstance() {
       FrameServices{m_link, m_commands, m_pause, m_prompts, m_clock, m_readings, *m_settings},
       FrameDocuments{m_liveDoc, m_openDoc, m_compareDoc});
   m_boxes.SetParent(m_frame.get());
-  // From here on, SIGINT and SIGTERM close the window the way its close box does.
-  m_signals = std::make_unique<SignalCloser>(m_frame.get());
+  // From here on a signal to end closes the window without questions: every
+  // activity stopped, settings written, the goodbye sent.
+  m_signals = std::make_unique<SignalCloser>([this] { m_frame->CloseUnattended(); });
+  // Losing the display ends the process through exit(); its close runs then.
+  if (!g_closeAtExit) std::atexit(&CKIVApp::CloseAtExit);
+  g_closeAtExit = this;
   m_frame->OpenLivePage();
   LoadSchematicImages(m_liveDoc, IconFolderBesideExecutable());
   m_frame->show();
@@ -54,6 +69,13 @@ bool CKIVApp::InitInstance() {
   m_openDoc.m_dataFolder = folder;
   m_compareDoc.m_dataFolder = folder;
   RemoveStaleSaveTemps(folder);
+  // Settings before the journal, so that what the journal says was commanded
+  // stands over the stored setpoints; both before the instrument connects.
+  LoadSettings();
+  FillGasFormulas(m_liveDoc);
+  // What the instrument may still be doing comes first, the lost curves next.
+  OpenJournal(folder);
+  OfferSnapshotRecovery(folder, m_prompts, *m_frame);
 
   m_link.linkSilence = kSilenceLimit;
   m_link.msSilence = kSilenceLimit;
@@ -61,10 +83,26 @@ bool CKIVApp::InitInstance() {
   m_link.ConnectionTick(*m_frame);
   m_frame->StartTimer(timer_id::kMainTick, kMainTickMs);
 
-  LoadSettings();
-  FillGasFormulas(m_liveDoc);
   m_frame->SetOnClosing([this] { SaveSettings(); });
   return true;
+}
+
+void CKIVApp::OpenJournal(const QString& dataFolder) {
+  m_frame->SetJournal(&m_journal);
+  m_guard.SetOnRefused([this](const std::string& why) { m_frame->CommandRefused(why); });
+  if (dataFolder.isEmpty()) return;
+  const QString path = QDir(dataFolder).filePath(QString::fromUtf8(kCommandJournalName));
+  const JournalHistory history = CommandJournal::Read(path);
+  m_journal.Open(path, history.state);
+  if (!history.state.AnythingOn()) return;
+  if (history.cleanEnd)
+    AdoptCommandedState(m_liveDoc, history.state);
+  else
+    m_frame->OfferSafeState(history.state);
+}
+
+void CKIVApp::CloseAtExit() {
+  if (g_closeAtExit && g_closeAtExit->m_frame) g_closeAtExit->m_frame->CloseWithoutWindows();
 }
 
 // The chart's ranges live in the live chart; the file keeps them with the
@@ -73,7 +111,7 @@ void CKIVApp::LoadSettings() {
   CKIVView* chart = m_frame->LiveChart();
   ChartRanges ranges;
   if (chart) ranges = {chart->SignalRange(), chart->TimeRange()};
-  ReadSettingsFile(m_liveDoc, ranges);
+  ReadCheckedSettingsFile(m_liveDoc, ranges);
   if (!chart) return;
   chart->SetSignalRange(ranges.signalRange);
   chart->SetTimeRange(ranges.timeRange);

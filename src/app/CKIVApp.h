@@ -11,7 +11,9 @@
 #include "CKIVDoc.h"
 #include "CKIVOpenDoc.h"
 #include "Clock.h"
+#include "CommandJournal.h"
 #include "CommandSender.h"
+#include "JournalSink.h"
 #include "Link.h"
 #include "LiveReadings.h"
 #include "MessageBoxPrompts.h"
@@ -37,15 +39,23 @@ class CKIVApp {
   CKIVOpenDoc& OpenDoc() { return m_openDoc; }
   CCompareDoc& CompareDoc() { return m_compareDoc; }
   Link& GetLink() { return m_link; }
+  CommandJournal& Journal() { return m_journal; }
   LiveReadings& Readings() { return m_readings; }
 
  private:
   void LoadSettings();
   void SaveSettings();
+  // Reads what an earlier start left in the journal and starts this start's.
+  void OpenJournal(const QString& dataFolder);
+  // The close of a program that exits without its window's close (the
+  // display lost): the same stops, settings and goodbye, without windows.
+  static void CloseAtExit();
 
   AppOptions m_options;
   LiveReadings m_readings;
   Link m_link;
+  CommandJournal m_journal;
+  JournalSink m_guard{m_link, m_journal};  // every command goes through it
   SleepPause m_pause;
   CommandSender m_commands;
   MessageBoxPrompts m_boxes;

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -47,7 +48,9 @@
 #include "CalibrationFit.h"
 #include "ChartZoom.h"
 #include "CommandIds.h"
+#include "CommandJournal.h"
 #include "CommandSender.h"
+#include "CommandedMirrors.h"
 #include "ComparePdf.h"
 #include "CompareSpreadsheet.h"
 #include "Concentration.h"
@@ -60,12 +63,14 @@
 #include "Prompts.h"
 #include "ReportCurve.h"
 #include "ReportSettings.h"
+#include "SafeFileWriter.h"
 #include "SeriesFiles.h"
 #include "StopAll.h"
 #include "TextExports.h"
 #include "TimerIds.h"
 #include "ToolbarIcons.h"
 #include "UaeRun.h"
+#include "UnattendedPrompts.h"
 
 namespace {
 const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
@@ -165,6 +170,8 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
   m_pages->setDocumentMode(true);
   setCentralWidget(m_pages);
   connect(m_pages, &QMdiArea::subWindowActivated, this, &CMainFrame::OnPageActivated);
+  m_steps.heating = &m_heating;
+  m_alarms.SetRunEnder([this](const QString& cause) { EndUaeRunEarly(m_steps, cause); });
 
   m_look = ReadLook(m_services.settings);
   m_commandWork = CommandWork();
@@ -446,17 +453,88 @@ void CMainFrame::PulseLoopTick() {
   SixPortPulseLoopTick(m_steps);
 }
 
+namespace {
+// How long a safe state waits, once the instrument is back, for the flow
+// module before it goes anyway (main ticks).
+constexpr std::int32_t kFlowModuleWaitTicks = 50;
+
+const QString kSafeStateSentText =
+    QStringLiteral("已停止全部：升温已停止，气流、检测器、阀门、恒温区与低温控制已关闭。");
+}  // namespace
+
 void CMainFrame::MainTick() {
   m_services.link.ConnectionTick(*this);
+  FollowInJournal();
+  SafeStateTick();
   if (!m_services.link.InstrumentAlive()) return;
   m_services.commands.Poll(Peer::Instrument);
   m_services.commands.Poll(Peer::FlowModule);
   m_alarms.MonitorAlarms(m_alarmTicks);
   if (m_docs.live.m_chartReady == 1 && LiveChart()) LiveChart()->AppendLast();
   m_status.RefreshStatus(m_zeroOffset, m_polarity, *this);
-  if (!CountSnapshotTick(m_snapshotTicks)) return;
+  if (!CountSnapshotTick(m_snapshotTicks, m_docs.live.SampleCount())) return;
   // Encoded here, where the series hold still; the disk is the writer's.
-  if (auto job = EncodeCrashSnapshot(m_docs.live)) m_snapshotWriter.Submit(std::move(*job));
+  if (auto job = m_ownSnapshot.Encode(m_docs.live)) m_snapshotWriter.Submit(std::move(*job));
+}
+
+// The journal hears every frame by itself; what it cannot hear is a program
+// that ended without a stop (the heating monitor's end) and the run's step.
+void CMainFrame::FollowInJournal() {
+  if (!m_journal) return;
+  const CKIVDoc& doc = m_docs.live;
+  if (m_programWasRunning && !doc.m_programRunning && m_journal->State().heating) {
+    CommandedState over = m_journal->State();
+    over.heating = false;
+    m_journal->Record(over);
+  }
+  m_programWasRunning = doc.m_programRunning;
+  m_journal->RecordRun(doc.m_uaeRunning != 0, m_run.programPosition, doc.m_autoStep);
+}
+
+// The stop-everything the user chose at start-up goes once the instrument
+// is connected; the flow module gets a few seconds more to come too, and
+// hears its stops when it comes later.
+void CMainFrame::SafeStateTick() {
+  if (m_flowStopPending && m_services.link.FlowModuleConnected()) {
+    m_flowStopPending = false;
+    StopFlows(m_docs.live, m_services.commands);
+  }
+  if (!m_safeStatePending || !m_services.link.InstrumentAlive()) return;
+  if (!m_services.link.FlowModuleConnected() && ++m_safeStateWait < kFlowModuleWaitTicks) return;
+  m_safeStatePending = false;
+  m_flowStopPending = !m_services.link.FlowModuleConnected();
+  StopTimer(timer_id::kHeatMonitor);
+  StopEverything(m_docs.live, m_services.commands, m_services.pause);
+  ShowLater(kNoticeTitle, kSafeStateSentText, PromptIcon::Information, PromptButtons::Ok, {});
+}
+
+void CMainFrame::OfferSafeState(const CommandedState& state) {
+  CKIVDoc& doc = m_docs.live;
+  AdoptCommandedState(doc, state);
+  m_programWasRunning = doc.m_programRunning;
+  const QString text =
+      QStringLiteral(
+          "上次运行未正常结束：%1。\n\n是否停止全部？\n"
+          "“是”：停止升温，关闭气流、检测器、阀门、恒温区与低温控制（仪器连接后立即发送）。\n"
+          "“否”：继续监视，升温监视从记录恢复。")
+          .arg(DescribeCommanded(state));
+  if (m_services.prompts.Message(kWarningTitle, text, PromptIcon::Warning, PromptButtons::YesNo) ==
+      PromptAnswer::Yes) {
+    m_safeStatePending = true;
+    m_safeStateWait = 0;
+    return;
+  }
+  if (doc.m_programRunning != 1) return;
+  m_heating = WatchProgram(ManualProgram(doc));
+  StartTimer(timer_id::kHeatMonitor, kStepTickMs);
+}
+
+void CMainFrame::CommandRefused(const std::string& why) {
+  if (m_refusalShown) return;
+  m_refusalShown = true;
+  ShowLater(
+      kNoticeTitle, QStringLiteral("命令超出允许范围，未发送：%1").arg(QString::fromStdString(why)),
+      PromptIcon::Information, PromptButtons::Ok, [this](PromptAnswer) { m_refusalShown = false; });
 }
 
 void CMainFrame::RangeDeletionTick() {
@@ -552,8 +630,16 @@ bool CMainFrame::FlowOk(int channel) const {
 }
 
 bool CMainFrame::ConfirmStopAll() {
-  const bool stopped = ::ConfirmStopAll(m_docs.live, m_services.commands, m_services.pause,
-                                        m_services.prompts, *this);
+  return ConfirmStopAll(m_services.prompts);
+}
+
+bool CMainFrame::ConfirmStopAll(Prompts& prompts) {
+  const InstrumentEvidence evidence{m_journal ? &m_journal->State() : nullptr,
+                                    &m_services.readings};
+  const EarlyEndNotice notice = m_unattended ? EarlyEndNotice::AfterTick : EarlyEndNotice::Now;
+  const bool stopped = ::ConfirmStopAll(
+      m_docs.live, m_services.commands, m_services.pause, prompts, *this,
+      [this, notice] { EndUaeRunEarly(m_steps, {}, notice); }, evidence);
   // A run it stopped must not leave an open editor locked as if running.
   if (m_steps.runChanged) m_steps.runChanged();
   return stopped;
@@ -725,6 +811,7 @@ void CMainFrame::SaveData() {
                                       page == kLivePage ? kLiveSaveFilter : kOpenedSaveFilter);
   if (path.isEmpty()) return;
   bool written = true;
+  SetLastWriteError({});
   switch (FileKindOf(path)) {
     case FileKind::Data:
       written = SaveSeries(doc, path);
@@ -740,7 +827,8 @@ void CMainFrame::SaveData() {
       break;
   }
   // A lab user must know when a curve did not reach the disk.
-  if (!written) m_services.prompts.Notice(QStringLiteral("数据保存失败！"));
+  if (!written) m_services.prompts.Notice(WithWriteReason(QStringLiteral("数据保存失败！")));
+  if (written && page == kOpenPage) OpenedPageSaved(path);
 }
 
 // A name ending in ".xls" is given the "x" of the format it gets; the file
@@ -757,18 +845,38 @@ void CMainFrame::SaveComparison() {
                                  PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
     return;
   bool written = false;
+  SetLastWriteError({});
   if (choice.kind == FileKind::Pdf) {
     written = WriteComparePdf(choice.path, ReportTextsFrom(m_services.settings), m_docs.compare);
   } else {
     AskValue(ValueMode::ExportStep, nullptr);
     written = WriteCompareSpreadsheet(m_docs.compare, choice.path);
   }
-  if (!written) m_services.prompts.Notice(QStringLiteral("数据保存失败！"));
+  if (!written) m_services.prompts.Notice(WithWriteReason(QStringLiteral("数据保存失败！")));
 }
 
 void CMainFrame::OpenDataFile() {
   const QString path = m_services.prompts.OpenFileName(m_docs.open.m_dataFolder, kOpenFilter);
-  if (path.isEmpty()) return;
+  if (!path.isEmpty()) OpenDataFileAt(path);
+}
+
+bool CMainFrame::OpenRecoveredSnapshot(CrashSnapshotClaim claim) {
+  if (!OpenDataFileAt(claim.SnapshotPath())) return false;
+  m_recoveredSnapshot = std::move(claim);
+  return true;
+}
+
+// Saved as a data file of its own, the recovered series no longer need their
+// snapshot; saved over the snapshot itself, the file is what was saved.
+void CMainFrame::OpenedPageSaved(const QString& path) {
+  if (!m_recoveredSnapshot.Held() || FileKindOf(path) != FileKind::Data) return;
+  if (QFileInfo(path) == QFileInfo(m_recoveredSnapshot.SnapshotPath()))
+    m_recoveredSnapshot.Release();
+  else
+    m_recoveredSnapshot.RemoveSnapshot();
+}
+
+bool CMainFrame::OpenDataFileAt(const QString& path) {
   CKIVOpenDoc& doc = m_docs.open;
   doc.m_concentration.clear();
   const FileKind kind = FileKindOf(path);
@@ -777,18 +885,22 @@ void CMainFrame::OpenDataFile() {
         kind == FileKind::Data ? LoadSeries(doc, path) : LoadCalibration(doc, path);
     if (!result.opened) {
       m_services.prompts.Notice(QStringLiteral("无法打开文件！"));
-      return;
+      return false;
     }
-    if (result.damaged) m_services.prompts.Notice(DamagedFileMessage(result.samplesRead));
+    // The page no longer shows the recovered series; the snapshot stays.
+    if (kind == FileKind::Data) m_recoveredSnapshot.Release();
+    if (const QString notice = LoadNotice(result, kind); !notice.isEmpty())
+      m_services.prompts.Notice(notice);
     if (kind == FileKind::Calibration && !FitDocumentCalibration(doc)) {
       m_services.prompts.Notice(QStringLiteral("无法拟合数据！"));
-      return;
+      return false;
     }
   }
   ShowOpenedPage();
-  if (!m_openView) return;
+  if (!m_openView) return true;
   m_openView->ClearSelection();  // a range of the previous file means nothing here
   m_openView->LayoutChart();
+  return true;
 }
 
 void CMainFrame::ShowOpenedPage() {
@@ -1058,15 +1170,43 @@ void CMainFrame::CloseEveryDialog() {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   if (m_linksClosed) return event->accept();
-  if (!ConfirmStopAll()) return event->ignore();
+  UnattendedPrompts nobody;
+  if (!RunClose(m_unattended ? static_cast<Prompts&>(nobody) : m_services.prompts, true)) {
+    m_unattended = false;
+    return event->ignore();
+  }
+  event->accept();
+}
+
+void CMainFrame::CloseUnattended() {
+  m_unattended = true;
+  close();
+}
+
+void CMainFrame::CloseWithoutWindows() {
+  if (m_linksClosed) return;
+  m_unattended = true;
+  UnattendedPrompts nobody;
+  RunClose(nobody, false);
+}
+
+// The close once it may go ahead: settings, what the dialogs drive, timers,
+// the goodbye, the journal's closing line, the snapshot being written.
+bool CMainFrame::RunClose(Prompts& prompts, bool withWindows) {
+  if (!ConfirmStopAll(prompts)) return false;
   if (m_onClosing) m_onClosing();
   // Dialogs that drive something on their own (a purge countdown) stop it when
   // they finish; that must happen while the links are still open.
-  CloseEveryDialog();
+  if (withWindows) CloseEveryDialog();
   for (auto& [id, timer] : m_timers) timer->stop();
   m_services.link.CloseLinks();
   m_linksClosed = true;
-  // A snapshot being written is finished before the program may end.
+  if (m_journal) m_journal->MarkClosed();
+  // A snapshot being written is finished before the program may end. A close
+  // the user agreed to has dealt with the data, so this start's snapshot goes
+  // with it; one that nobody answered (a signal, the display lost) keeps it
+  // for the next start to offer.
   m_snapshotWriter.WaitIdle();
-  event->accept();
+  if (!m_unattended) m_ownSnapshot.Remove();
+  return true;
 }

@@ -18,6 +18,8 @@
 #include "AlarmMonitor.h"
 #include "CaptionTarget.h"
 #include "CrashSnapshot.h"
+#include "CrashSnapshotClaim.h"
+#include "CrashSnapshotFile.h"
 #include "FrameHooks.h"
 #include "FurnacePositioner.h"
 #include "HeatingMonitor.h"
@@ -29,6 +31,8 @@
 #include "StepContext.h"
 
 class CChildFrame;
+class CommandJournal;
+struct CommandedState;
 class CUAEDlg;
 class CReportDlg;
 class CChildFrame1;
@@ -75,7 +79,6 @@ struct FrameDocuments {
 class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, public StatusPanes {
   Q_OBJECT
  public:
-  static constexpr std::int32_t kSnapshotEvery = 3000;  // written on the tick after
   static constexpr int kPaneCount = 6;
   static constexpr std::array<int, kPaneCount> kPaneWidths = {300, 100, 120, 150, 150, 150};
   static constexpr int kFlowChannelsShown = 3;
@@ -94,6 +97,16 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenLivePage();
   // Shows the opened-file page, making it on first use.
   void ShowOpenedPage();
+  // Opens a data or calibration file into the opened-file page, as the Open
+  // command does with the file chosen. False when the page does not show it.
+  bool OpenDataFileAt(const QString& path);
+  // Opens a snapshot an earlier start left on the opened-file page and holds
+  // its claim while the page shows it. Once the page's series are saved as a
+  // data file elsewhere the snapshot is removed; opening another data file
+  // releases it, kept, for the next start to offer again.
+  bool OpenRecoveredSnapshot(CrashSnapshotClaim claim);
+  // The snapshot the opened-file page shows; empty when none.
+  const QString& RecoveredSnapshot() const { return m_recoveredSnapshot.SnapshotPath(); }
 
   void SetCaption(const std::string& utf8) override;
 
@@ -121,8 +134,29 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   const RunCounters& Counters() const { return m_run; }
   const HeatingWatch& Heating() const { return m_heating; }
 
-  // The stop command and the first step of closing.
+  // The stop command and the first step of closing; the questions go to
+  // prompts (the user's own boxes unless given).
   bool ConfirmStopAll();
+  bool ConfirmStopAll(Prompts& prompts);
+
+  // The journal of what was commanded: the stops consult it, the main tick
+  // records the run's step and the end of a program in it, and the close
+  // marks it closed. May be absent (tests).
+  void SetJournal(CommandJournal* journal) { m_journal = journal; }
+  // Tells the user, once the tick has returned, that a command outside the
+  // limits was not sent.
+  void CommandRefused(const std::string& why);
+  // After an unclean end: takes the commanded state into the mirrors and
+  // asks whether to stop everything (sent as soon as the instrument is
+  // connected) or to keep watching (the heating monitor resumes).
+  void OfferSafeState(const CommandedState& state);
+  bool SafeStatePending() const { return m_safeStatePending; }
+  // The close when nobody can answer (a signal to end): every activity
+  // stopped as if agreed to, then the window's close.
+  void CloseUnattended();
+  // The close of a process that ends without its window (the display lost):
+  // the same steps, touching no window.
+  void CloseWithoutWindows();
   // Runs once closing has been agreed, before the links close (the settings
   // file is written there).
   void SetOnClosing(std::function<void()> onClosing) { m_onClosing = std::move(onClosing); }
@@ -156,6 +190,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   std::int32_t m_snapshotTicks = 0;
   // Writes the snapshots the main tick encodes; waited for on closing.
   CrashSnapshotWriter& SnapshotWriter() { return m_snapshotWriter; }
+  // This start's own snapshot; its path is empty until the first is due.
+  const CrashSnapshotFile& OwnSnapshot() const { return m_ownSnapshot; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -189,6 +225,9 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void SaveComparison();
   void ShowAbout();
   void MainTick();
+  void SafeStateTick();
+  void FollowInJournal();
+  bool RunClose(Prompts& prompts, bool withWindows);
   void HeatMonitorTick();
   void RunnerTick();
   void PulseLoopTick();
@@ -205,6 +244,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void AskValue(ValueMode mode, CKIVView* chart);
   void ConnectChart(CKIVView* chart);
   void OpenDataFile();
+  void OpenedPageSaved(const QString& path);
   void OpenSettings();
   void OpenUserProgram();
   void OpenExperimentInfo();
@@ -252,5 +292,15 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   StepContext m_steps;
   std::int32_t m_zeroOffset = 0;  // µV, set by the zeroing command
   std::function<void()> m_onClosing;
+  CommandJournal* m_journal = nullptr;
+  bool m_safeStatePending = false;
+  std::int32_t m_safeStateWait = 0;  // ticks spent waiting for the flow module
+  bool m_flowStopPending = false;    // the safe state went before the flow module came
+  bool m_unattended = false;         // closing on a signal: nobody answers
+  bool m_refusalShown = false;
+  std::uint8_t m_programWasRunning = 0;
+  CrashSnapshotClaim m_recoveredSnapshot;
+  // Before the writer, so that its claim outlives the writes in flight.
+  CrashSnapshotFile m_ownSnapshot{m_services.clock.Now()};
   CrashSnapshotWriter m_snapshotWriter{WriteSnapshotJob};
 };

@@ -28,6 +28,7 @@ QMessageBox::StandardButtons ButtonsOf(PromptButtons buttons) {
     case PromptButtons::YesNo:
       return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel:
+    case PromptButtons::OpenKeepDelete:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case PromptButtons::Ok:
       break;
@@ -67,6 +68,11 @@ PromptAnswer MessageBoxPrompts::Message(const QString& title, const QString& tex
       {QMessageBox::No, "否"}};
   for (const auto& [button, caption] : captions)
     if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
+  if (buttons == PromptButtons::OpenKeepDelete) {
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("打开"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("删除"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("保留"));
+  }
   return AnswerOf(box.exec());
 }
 

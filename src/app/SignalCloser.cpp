@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <QWidget>
+
+const int SignalCloser::kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
 namespace {
 int g_pipe[2] = {-1, -1};
@@ -20,12 +21,11 @@ void Install(void (*handler)(int)) {
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : SignalCloser::kSignals) sigaction(signal, &action, nullptr);
 }
 }  // namespace
 
-SignalCloser::SignalCloser(QWidget* window) : m_window(window) {
+SignalCloser::SignalCloser(std::function<void()> close) : m_close(std::move(close)) {
   if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
   m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
   connect(m_notifier, &QSocketNotifier::activated, this, &SignalCloser::OnSignal);
@@ -40,5 +40,9 @@ void SignalCloser::OnSignal() {
   char buffer[16];
   while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
   }
-  if (m_window) m_window->close();
+  // A close already under way finishes on its own.
+  if (m_closing) return;
+  m_closing = true;
+  if (m_close) m_close();
+  m_closing = false;
 }

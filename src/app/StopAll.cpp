@@ -6,7 +6,9 @@
 #include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
 #include "CommandSender.h"
+#include "CommandedMirrors.h"
 #include "FrameHooks.h"
+#include "LiveReadings.h"
 #include "Prompts.h"
 #include "TimerIds.h"
 
@@ -25,26 +27,40 @@ void ZoneOff(CKIVDoc& doc, CommandSender& commands, int zone) {
   NoPause noPause;
   ApplyGasPathStep(doc, next, commands, noPause);
 }
+
+bool Heating(const CKIVDoc& doc, const InstrumentEvidence& evidence) {
+  if (!evidence.commanded || !evidence.readings) return doc.m_programRunning != 0;
+  return MayBeHeating(doc, *evidence.commanded, *evidence.readings);
+}
+
+bool Flowing(const CKIVDoc& doc, const InstrumentEvidence& evidence) {
+  return evidence.commanded && evidence.readings &&
+         MayBeFlowing(doc, *evidence.commanded, *evidence.readings);
+}
 }  // namespace
 
 bool ConfirmStopAll(CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts& prompts,
-                    FrameHooks& frame) {
+                    FrameHooks& frame, const std::function<void()>& endRun,
+                    const InstrumentEvidence& evidence) {
   auto zone = [&](int z, const char* question) {
     return Activity{[&doc, z] { return doc.m_zoneOn[z] != 0; }, question,
                     [&doc, &commands, z] { ZoneOff(doc, commands, z); }};
   };
   const Activity activities[] = {
-      {[&] { return doc.m_uaeRunning != 0; }, "自定义实验将停止！",
+      {[&] { return doc.m_uaeRunning != 0; }, "自定义实验将停止！已记录的数据将保存为未完成实验。",
        [&] {
+         if (endRun) return endRun();
          doc.m_uaeRunning = 0;
          frame.StopTimer(timer_id::kRunner);
          AllOff(doc, commands, pause);
        }},
-      {[&] { return doc.m_programRunning != 0; }, "程序升温将停止！",
+      {[&] { return Heating(doc, evidence); }, "程序升温将停止！",
        [&] {
          doc.m_programRunning = 0;
          commands.HeatStop();
        }},
+      {[&] { return Flowing(doc, evidence); }, "气体流量将停止！",
+       [&] { StopFlows(doc, commands); }},
       zone(0, "TCD升温将停止！"),
       zone(1, "六通阀升温将停止！"),
       zone(2, "蒸汽发生器升温将停止！"),

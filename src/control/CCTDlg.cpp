@@ -67,16 +67,7 @@ CCTDlg::CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, 
 }
 
 QString CCTDlg::ZoneName(int zone) {
-  switch (zone) {
-    case 0:
-      return QStringLiteral("TCD恒温");
-    case 1:
-      return QStringLiteral("六通阀恒温");
-    case 2:
-      return QStringLiteral("蒸汽发生器恒温");
-    default:
-      return QStringLiteral("管路恒温");
-  }
+  return ::ZoneName(zone);
 }
 
 // In the step-editing modes the dialog works on the step being edited.
@@ -135,8 +126,8 @@ void CCTDlg::OnStartStop() {
   if (m_mode == kPanelViewStep) return;  // a stored step is only shown
   if (!UpdateData(true)) return;
   // Checked for stopping too: the edit then holds the setpoint in force.
-  if (m_editTemp < kZoneTempMin || m_editTemp > kZoneTempMax) {
-    m_prompts.Notice(QStringLiteral("温度 无效！"));
+  if (!WithinLimit(LimitId::ZoneTemp, m_editTemp)) {
+    m_prompts.Notice(InvalidText(LimitId::ZoneTemp));
     return;
   }
   if (ZoneOn() != 1) {

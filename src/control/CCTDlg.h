@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "CommandLimits.h"
 #include "PanelMode.h"
 
 class CKIVDoc;
@@ -24,8 +25,8 @@ class QPushButton;
 class CCTDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kZoneTempMin = 50;
-  static constexpr int kZoneTempMax = 200;
+  static constexpr int kZoneTempMin = LimitMin(LimitId::ZoneTemp);
+  static constexpr int kZoneTempMax = LimitMax(LimitId::ZoneTemp);
 
   // zone: 0 TCD, 1 six-port valve, 2 steam generator, 3 heated lines.
   CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,

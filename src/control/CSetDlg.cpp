@@ -25,11 +25,6 @@ const QString kPurgeNotice =
     QStringLiteral("气路清洗前请将气体换成氮气或空气等无腐蚀性气体，并确保清洗气路畅通！");
 const QString kConfirmStart = QStringLiteral("确定开始气路清洗？");
 const QString kConfirmClose = QStringLiteral("气路清洗将停止！");
-const QString kOvershootInvalid = QStringLiteral("数值 无效！");
-// Texts that do not parse as a number are reported by the field's label.
-const QString kRangeInvalid = QStringLiteral("量程 无效！");
-const QString kLoopVolumeInvalid = QStringLiteral("体积 无效！");
-const QString kBridgeVoltageInvalid = QStringLiteral("桥压 无效！");
 
 constexpr int kEditWidth = 80;     // px
 constexpr int kNoticeWidth = 220;  // px; the notice wraps inside it
@@ -237,8 +232,8 @@ void CSetDlg::OnRangeChannelChanged(int index) {
 
 void CSetDlg::OnRangeOk() {
   UpdateData(true);
-  if (!m_rangeValid) {
-    m_prompts.Notice(kRangeInvalid);
+  if (!m_rangeValid || !WithinLimit(LimitId::FlowRange, m_range)) {
+    m_prompts.Notice(InvalidText(LimitId::FlowRange));
     return;
   }
   m_doc.m_flowRange[m_rangeChannel] = m_range;
@@ -247,8 +242,8 @@ void CSetDlg::OnRangeOk() {
 
 void CSetDlg::OnOvershootOk() {
   UpdateData(true);
-  if (!m_overshootValid || m_overshoot < kOvershootMin || m_overshoot > kOvershootMax) {
-    m_prompts.Notice(kOvershootInvalid);
+  if (!m_overshootValid || !WithinLimit(LimitId::Overshoot, m_overshoot)) {
+    m_prompts.Notice(InvalidText(LimitId::Overshoot));
     return;
   }
   m_doc.m_overshoot = m_overshoot;
@@ -257,8 +252,8 @@ void CSetDlg::OnOvershootOk() {
 
 void CSetDlg::OnLoopVolumeOk() {
   UpdateData(true);
-  if (!m_loopVolumeValid) {
-    m_prompts.Notice(kLoopVolumeInvalid);
+  if (!m_loopVolumeValid || !WithinLimit(LimitId::LoopVolume, m_loopVolume)) {
+    m_prompts.Notice(InvalidText(LimitId::LoopVolume));
     return;
   }
   m_doc.m_loopVolume = m_loopVolume;
@@ -266,12 +261,12 @@ void CSetDlg::OnLoopVolumeOk() {
 
 void CSetDlg::OnBridgeVoltageOk() {
   UpdateData(true);
-  if (!m_bridgeVoltageValid) {
-    m_prompts.Notice(kBridgeVoltageInvalid);
+  if (!m_bridgeVoltageValid || !WithinLimit(LimitId::BridgeVoltage, m_bridgeVoltage)) {
+    m_prompts.Notice(InvalidText(LimitId::BridgeVoltage));
     return;
   }
   m_doc.m_bridgeVoltage = m_bridgeVoltage;
-  m_commands.SetBridgeVoltage(m_bridgeVoltage);  // the frame carries the low byte
+  m_commands.SetBridgeVoltage(m_bridgeVoltage);
 }
 
 void CSetDlg::OnPurgeButton() {

@@ -5,7 +5,8 @@
 // and a way to change the settings password.
 //
 // Modeless; opened once the settings password was accepted. Writes the live
-// document and sends frames at once. Its one-second purge timer
+// document and sends frames at once; a value outside the table of limits
+// (or not a number) is refused with its field's "<field> 无效！". Its one-second purge timer
 // (timer_id::kPurge, on this window) runs only while a purge runs; tests call
 // PurgeTick() directly.
 // Closing during a purge asks first and stops the purge on consent.
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+
+#include "CommandLimits.h"
 
 class CKIVDoc;
 class CommandSender;
@@ -31,8 +34,8 @@ class CSetDlg : public QDialog {
  public:
   static constexpr int kPurgeTickMs = 1000;
   static constexpr int kPurgeSeconds = 60;
-  static constexpr int kOvershootMin = 1;
-  static constexpr int kOvershootMax = 10;
+  static constexpr int kOvershootMin = LimitMin(LimitId::Overshoot);
+  static constexpr int kOvershootMax = LimitMax(LimitId::Overshoot);
 
   CSetDlg(CKIVDoc& doc, CommandSender& commands, Prompts& prompts, QSettings& settings,
           QWidget* parent = nullptr);

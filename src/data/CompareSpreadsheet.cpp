@@ -129,13 +129,20 @@ bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
   const bool written = sheet && WriteHeader(sheet, curves) && WriteRows(sheet, doc, curves);
   // Closing writes the file and frees the workbook in every case.
   const bool closed = workbook_close(book) == LXW_NO_ERROR;
-  return written && closed && IsWholeWorkbook(path);
+  if (!written || !closed) return false;
+  // Not whole although every call succeeded: its writes were cut short.
+  if (IsWholeWorkbook(path)) return true;
+  SetLastWriteError({WriteError::Cause::Incomplete});
+  return false;
 }
 
 }  // namespace
 
 bool WriteCompareSpreadsheet(const CCompareDoc& doc, const QString& path) {
-  if (!FitsOnOneSheet(doc)) return false;
+  if (!FitsOnOneSheet(doc)) {
+    SetLastWriteError({WriteError::Cause::SheetRowLimit, kMaxSheetRows});
+    return false;
+  }
   return WriteFileSafelyByPath(
       path, [&](const QString& tempPath) { return WriteWorkbook(doc, tempPath); });
 }

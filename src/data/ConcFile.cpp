@@ -27,23 +27,21 @@ QByteArray EncodeConcFile(const ConcFile& f) {
   return writer.Bytes();
 }
 
-bool DecodeConcFile(QByteArrayView bytes, ConcFile& f) {
-  BinaryReader reader(bytes);
+FileDamage DecodeConcFile(QByteArrayView bytes, ConcFile& f) {
+  FieldReader in(bytes);
   f.curve.clear();
-  return ReadFloats(reader, f.curve) && ReadText(reader, f.sampleName) &&
-         ReadText(reader, f.operatorName) && reader.ReadInt32(f.area) &&
-         reader.ReadFloat(f.amount) && ReadText(reader, f.weight) && reader.ReadInt32(f.year) &&
-         reader.ReadInt32(f.month) && reader.ReadInt32(f.day) && ReadText(reader, f.flow) &&
-         ReadText(reader, f.unitLabel);
+  const bool read = in.Floats(f.curve) && in.Text(f.sampleName) && in.Text(f.operatorName) &&
+                    in.Int(f.area) && in.Float(f.amount) && in.Text(f.weight) && in.Int(f.year) &&
+                    in.Int(f.month) && in.Int(f.day) && in.Text(f.flow) && in.Text(f.unitLabel);
+  return in.Finish(read);
 }
 
 bool SaveConcFile(const QString& path, const ConcFile& file) {
   return WriteFileSafely(path, EncodeConcFile(file));
 }
 
-bool LoadConcFile(const QString& path, ConcFile& file) {
+FileRead LoadConcFile(const QString& path, ConcFile& file) {
   QByteArray bytes;
-  if (!BinaryReader::LoadFile(path, bytes)) return false;
-  DecodeConcFile(bytes, file);
-  return true;
+  if (!BinaryReader::LoadFile(path, bytes)) return {};
+  return {.opened = true, .damage = DecodeConcFile(bytes, file)};
 }

@@ -11,6 +11,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "FileDamage.h"
+
 inline constexpr qsizetype kEquationFileSize = 8;
 
 struct EquationLine {
@@ -27,5 +29,10 @@ bool DecodeEquation(QByteArrayView bytes, EquationLine& line);
 // Creates or replaces the file through a temporary (SafeFileWriter.h);
 // false, with the old file untouched, when it cannot be written.
 bool SaveEquation(const QString& path, const EquationLine& line);
+// What a file of size bytes is: a line, cut short, or more than a line.
+FileDamage EquationDamage(qint64 size);
+
 // False, with line untouched, when the file cannot be read or is refused.
-bool LoadEquation(const QString& path, EquationLine& line);
+// A file longer than the line gives the line, with damage (when given) set
+// to TrailingBytes, so that the page can say the file is not what it seems.
+bool LoadEquation(const QString& path, EquationLine& line, FileDamage* damage = nullptr);

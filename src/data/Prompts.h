@@ -5,7 +5,9 @@
 #include <QString>
 
 enum class PromptIcon { Information, Warning, Question, Critical };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// OpenKeepDelete: buttons "打开" (answers Yes), "保留" (Cancel, also Escape)
+// and "删除" (No).
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, OpenKeepDelete };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 inline const QString kNoticeTitle = QStringLiteral("提示");

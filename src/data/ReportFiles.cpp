@@ -11,27 +11,22 @@ namespace {
 
 constexpr std::int32_t kReservedFields = 3;
 
-bool ReadVoltages(BinaryReader& reader, std::vector<std::int32_t>& voltages) {
+bool ReadVoltages(FieldReader& in, std::vector<std::int32_t>& voltages) {
   qsizetype n = 0;
-  if (!ReadCount(reader, sizeof(std::int32_t), n)) return false;
+  if (!in.Count(sizeof(std::int32_t), n)) return false;
   voltages.reserve(static_cast<std::size_t>(n));
   for (qsizetype i = 0; i < n; ++i) {
     std::int32_t value = 0;
-    reader.ReadInt32(value);
+    in.Int(value);
     voltages.push_back(value);
   }
-  return reader.Ok();
+  return in.Raw().Ok();
 }
 
-// Reads both stored copies of a value into the same field; the second wins.
-bool ReadTwice(BinaryReader& reader, float& value) {
-  return reader.ReadFloat(value) && reader.ReadFloat(value);
-}
-
-bool SkipReserved(BinaryReader& reader) {
+bool SkipReserved(FieldReader& in) {
   std::int32_t ignored = 0;
   for (std::int32_t i = 0; i < kReservedFields; ++i) {
-    if (!reader.ReadInt32(ignored)) return false;
+    if (!in.Int(ignored)) return false;
   }
   return true;
 }
@@ -48,12 +43,11 @@ void WriteTwice(BinaryWriter& writer, float value) {
 }
 
 // The fields the pulse and desorption files share, up to the weight.
-bool ReadHead(BinaryReader& reader, std::vector<std::int32_t>& voltages, QString& sampleName,
+bool ReadHead(FieldReader& in, std::vector<std::int32_t>& voltages, QString& sampleName,
               QString& operatorName, std::int32_t& temperature, QString& weight) {
   voltages.clear();
-  return ReadVoltages(reader, voltages) && ReadText(reader, sampleName) &&
-         ReadText(reader, operatorName) && reader.ReadInt32(temperature) &&
-         ReadText(reader, weight);
+  return ReadVoltages(in, voltages) && in.Text(sampleName) && in.Text(operatorName) &&
+         in.Int(temperature) && in.Text(weight);
 }
 
 void WriteHead(BinaryWriter& writer, const std::vector<std::int32_t>& voltages,
@@ -66,31 +60,30 @@ void WriteHead(BinaryWriter& writer, const std::vector<std::int32_t>& voltages,
   writer.WriteString(weight);
 }
 
-bool ReadHeatCurve(BinaryReader& reader, HeatReportFile& report) {
+bool ReadHeatCurve(FieldReader& in, HeatReportFile& report) {
   qsizetype n = 0;
-  if (!ReadCount(reader, 2 * sizeof(std::int32_t), n)) return false;
-  return reader.ReadPairs(n, report.voltages, report.temperatures);
+  if (!in.Count(2 * sizeof(std::int32_t), n)) return false;
+  return in.Raw().ReadPairs(n, report.voltages, report.temperatures);
 }
 
-bool ReadMarks(BinaryReader& reader, std::vector<ReportMark>& marks) {
+bool ReadMarks(FieldReader& in, std::vector<ReportMark>& marks) {
   qsizetype m = 0;
-  if (!ReadCount(reader, 2 * sizeof(std::int32_t), m)) return false;
+  if (!in.Count(2 * sizeof(std::int32_t), m)) return false;
   marks.reserve(static_cast<std::size_t>(m));
   for (qsizetype i = 0; i < m; ++i) {
     ReportMark mark;
-    reader.ReadInt32(mark.x);
-    reader.ReadInt32(mark.y);
+    in.Int(mark.x);
+    in.Int(mark.y);
     marks.push_back(mark);
   }
-  return reader.Ok();
+  return in.Raw().Ok();
 }
 
 template <typename Report>
-bool Load(const QString& path, Report& report, bool (*decode)(QByteArrayView, Report&)) {
+FileRead Load(const QString& path, Report& report, FileDamage (*decode)(QByteArrayView, Report&)) {
   QByteArray bytes;
-  if (!BinaryReader::LoadFile(path, bytes)) return false;
-  decode(bytes, report);
-  return true;
+  if (!BinaryReader::LoadFile(path, bytes)) return {};
+  return {.opened = true, .damage = decode(bytes, report)};
 }
 
 }  // namespace
@@ -111,14 +104,15 @@ QByteArray EncodeHeatReport(const HeatReportFile& report) {
   return writer.Bytes();
 }
 
-bool DecodeHeatReport(QByteArrayView bytes, HeatReportFile& report) {
+FileDamage DecodeHeatReport(QByteArrayView bytes, HeatReportFile& report) {
   report.voltages.clear();
   report.temperatures.clear();
   report.marks.clear();
-  BinaryReader reader(bytes);
-  return ReadHeatCurve(reader, report) && reader.ReadInt32(report.stdPeakArea) &&
-         reader.ReadInt32(report.peakArea) && reader.ReadFloat(report.amount) &&
-         ReadMarks(reader, report.marks);
+  FieldReader in(bytes);
+  const bool read = ReadHeatCurve(in, report) && in.Int(report.stdPeakArea) &&
+                    in.Int(report.peakArea) && in.Float(report.amount) &&
+                    ReadMarks(in, report.marks);
+  return in.Finish(read);
 }
 
 QByteArray EncodePulseReport(const PulseReportFile& r) {
@@ -142,16 +136,16 @@ QByteArray EncodePulseReport(const PulseReportFile& r) {
   return writer.Bytes();
 }
 
-bool DecodePulseReport(QByteArrayView bytes, PulseReportFile& r) {
-  BinaryReader reader(bytes);
-  return ReadHead(reader, r.voltages, r.sampleName, r.operatorName, r.temperature, r.weight) &&
-         SkipReserved(reader) && reader.ReadFloat(r.amountMl) && reader.ReadFloat(r.amountMmol) &&
-         reader.ReadInt32(r.stdPeakArea) && ReadTwice(reader, r.stdPeakVolume) &&
-         ReadText(reader, r.pulseCount) && reader.ReadInt32(r.residualArea) &&
-         ReadTwice(reader, r.residualVolume) && reader.ReadFloat(r.adsorbedVolume) &&
-         ReadText(reader, r.atomicMass) && ReadText(reader, r.crossSection) &&
-         ReadText(reader, r.massFraction) && ReadText(reader, r.stoichiometry) &&
-         reader.ReadFloat(r.dispersion) && reader.ReadFloat(r.surfaceArea);
+FileDamage DecodePulseReport(QByteArrayView bytes, PulseReportFile& r) {
+  FieldReader in(bytes);
+  const bool read =
+      ReadHead(in, r.voltages, r.sampleName, r.operatorName, r.temperature, r.weight) &&
+      SkipReserved(in) && in.Float(r.amountMl) && in.Float(r.amountMmol) && in.Int(r.stdPeakArea) &&
+      in.FloatTwice(r.stdPeakVolume) && in.Text(r.pulseCount) && in.Int(r.residualArea) &&
+      in.FloatTwice(r.residualVolume) && in.Float(r.adsorbedVolume) && in.Text(r.atomicMass) &&
+      in.Text(r.crossSection) && in.Text(r.massFraction) && in.Text(r.stoichiometry) &&
+      in.Float(r.dispersion) && in.Float(r.surfaceArea);
+  return in.Finish(read);
 }
 
 QByteArray EncodeDesorptionReport(const DesorptionReportFile& r) {
@@ -166,12 +160,13 @@ QByteArray EncodeDesorptionReport(const DesorptionReportFile& r) {
   return writer.Bytes();
 }
 
-bool DecodeDesorptionReport(QByteArrayView bytes, DesorptionReportFile& r) {
-  BinaryReader reader(bytes);
-  return ReadHead(reader, r.voltages, r.sampleName, r.operatorName, r.temperature, r.weight) &&
-         reader.ReadFloat(r.amountMl) && reader.ReadFloat(r.amountMmol) &&
-         reader.ReadInt32(r.stdPeakArea) && ReadTwice(reader, r.stdPeakVolume) &&
-         reader.ReadInt32(r.peakArea) && ReadTwice(reader, r.desorbedVolume);
+FileDamage DecodeDesorptionReport(QByteArrayView bytes, DesorptionReportFile& r) {
+  FieldReader in(bytes);
+  const bool read =
+      ReadHead(in, r.voltages, r.sampleName, r.operatorName, r.temperature, r.weight) &&
+      in.Float(r.amountMl) && in.Float(r.amountMmol) && in.Int(r.stdPeakArea) &&
+      in.FloatTwice(r.stdPeakVolume) && in.Int(r.peakArea) && in.FloatTwice(r.desorbedVolume);
+  return in.Finish(read);
 }
 
 bool SaveHeatReport(const QString& path, const HeatReportFile& report) {
@@ -186,14 +181,14 @@ bool SaveDesorptionReport(const QString& path, const DesorptionReportFile& repor
   return WriteFileSafely(path, EncodeDesorptionReport(report));
 }
 
-bool LoadHeatReport(const QString& path, HeatReportFile& report) {
+FileRead LoadHeatReport(const QString& path, HeatReportFile& report) {
   return Load(path, report, &DecodeHeatReport);
 }
 
-bool LoadPulseReport(const QString& path, PulseReportFile& report) {
+FileRead LoadPulseReport(const QString& path, PulseReportFile& report) {
   return Load(path, report, &DecodePulseReport);
 }
 
-bool LoadDesorptionReport(const QString& path, DesorptionReportFile& report) {
+FileRead LoadDesorptionReport(const QString& path, DesorptionReportFile& report) {
   return Load(path, report, &DecodeDesorptionReport);
 }

@@ -7,6 +7,12 @@
 // nothing is allocated beyond the size of the file. Fields after the end keep
 // the values they had before the read.
 //
+// Whether what was read is whole rests on the layout itself: its counts fix
+// the exact size of a file, so a file is taken as whole only when every
+// count fits and the last field ends at the last byte. A file cut anywhere,
+// one with bytes added, and a report of another page (whose counts land on
+// other fields) are all told apart that way (FileDamage.h).
+//
 // Strings are an int32 count of UTF-16 code units, then the units.
 //
 // Threads: any; plain functions.
@@ -16,6 +22,8 @@
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "FileDamage.h"
 
 // A Tm mark as stored: its position in plot pixels.
 struct ReportMark {
@@ -81,11 +89,11 @@ QByteArray EncodePulseReport(const PulseReportFile& report);
 QByteArray EncodeDesorptionReport(const DesorptionReportFile& report);
 
 // Each empties the curve (and the marks), then reads into report what the
-// bytes hold; true when every field was there.
-bool DecodeHeatReport(QByteArrayView bytes, HeatReportFile& report);
+// bytes hold; FileDamage::None when the bytes are a whole report of its kind.
+FileDamage DecodeHeatReport(QByteArrayView bytes, HeatReportFile& report);
 // The pulse and desorption readers empty each string just before reading it.
-bool DecodePulseReport(QByteArrayView bytes, PulseReportFile& report);
-bool DecodeDesorptionReport(QByteArrayView bytes, DesorptionReportFile& report);
+FileDamage DecodePulseReport(QByteArrayView bytes, PulseReportFile& report);
+FileDamage DecodeDesorptionReport(QByteArrayView bytes, DesorptionReportFile& report);
 
 // Create or replace the file through a temporary (SafeFileWriter.h); false,
 // with the old file untouched, when it cannot be written.
@@ -93,7 +101,8 @@ bool SaveHeatReport(const QString& path, const HeatReportFile& report);
 bool SavePulseReport(const QString& path, const PulseReportFile& report);
 bool SaveDesorptionReport(const QString& path, const DesorptionReportFile& report);
 
-// False, with report untouched, when the file cannot be opened or read.
-bool LoadHeatReport(const QString& path, HeatReportFile& report);
-bool LoadPulseReport(const QString& path, PulseReportFile& report);
-bool LoadDesorptionReport(const QString& path, DesorptionReportFile& report);
+// Not opened, with report untouched, when the file cannot be opened or read;
+// otherwise what the decoder found.
+FileRead LoadHeatReport(const QString& path, HeatReportFile& report);
+FileRead LoadPulseReport(const QString& path, PulseReportFile& report);
+FileRead LoadDesorptionReport(const QString& path, DesorptionReportFile& report);

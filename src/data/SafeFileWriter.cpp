@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -84,16 +85,98 @@ void SyncFolder(const QString& file) {
   SyncPath(Native(QFileInfo(file).absolutePath()), O_RDONLY | O_DIRECTORY);
 }
 
+thread_local WriteError t_lastError;
+
+WriteError SystemError(int error) {
+  return {WriteError::Cause::System, error};
+}
+
+// The error of a failed call, or fallback where the call left none.
+int ErrorOr(int error, int fallback) {
+  return error != 0 ? error : fallback;
+}
+
+QString SystemText(int error) {
+  char buffer[256] = {};
+  // The GNU strerror_r, which may return a static text instead of filling buffer.
+  return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+}
+
 }  // namespace
 
+QString WriteError::Notice() const {
+  switch (cause) {
+    case Cause::None:
+    case Cause::Unknown:
+      return {};
+    case Cause::SheetRowLimit:
+      return QStringLiteral("数据超出表格的行数上限 %1").arg(code);
+    case Cause::Incomplete:
+      return QStringLiteral("文件未能完整写入，磁盘可能已满");
+    case Cause::System:
+      break;
+  }
+  switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("磁盘已满");
+    case EFBIG:
+      return QStringLiteral("文件超出允许的大小");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("没有写入权限");
+    case EROFS:
+      return QStringLiteral("磁盘为只读");
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("文件夹不存在");
+    case EISDIR:
+      return QStringLiteral("目标是文件夹");
+    case ENAMETOOLONG:
+      return QStringLiteral("文件名过长");
+    default:
+      return SystemText(static_cast<int>(code));
+  }
+}
+
+QString WriteError::Text() const {
+  switch (cause) {
+    case Cause::System:
+      return SystemText(static_cast<int>(code));
+    case Cause::SheetRowLimit:
+      return QStringLiteral("more rows than a sheet holds (%1)").arg(code);
+    case Cause::Incomplete:
+      return QStringLiteral("the file came out incomplete (disk full?)");
+    case Cause::None:
+    case Cause::Unknown:
+      break;
+  }
+  return {};
+}
+
+WriteError LastWriteError() {
+  return t_lastError;
+}
+
+void SetLastWriteError(const WriteError& error) {
+  t_lastError = error;
+}
+
+QString WithWriteReason(const QString& message) {
+  return message + LastWriteError().Notice();
+}
+
 SafeFileWriter::SafeFileWriter(const QString& target) : m_target(ResolvedTarget(target)) {
+  SetLastWriteError({});
   const QDir folder = QFileInfo(m_target).absoluteDir();
+  int error = EEXIST;  // what is left when every name tried was taken
   for (int attempt = 0; attempt < kMaxNameAttempts && m_fd < 0; ++attempt) {
     const QString path = folder.filePath(NewTempName());
     const int fd = OpenNoIntr(Native(path), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return;
+      error = errno;
+      if (error == EEXIST) continue;
+      break;
     }
     if (!LockFreshTemp(fd)) {
       ::close(fd);
@@ -102,7 +185,12 @@ SafeFileWriter::SafeFileWriter(const QString& target) : m_target(ResolvedTarget(
     m_fd = fd;
     m_tempPath = path;
   }
-  if (m_fd >= 0 && !m_device.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+  if (m_fd < 0) {
+    SetLastWriteError(SystemError(error));
+    return;
+  }
+  if (!m_device.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    SetLastWriteError({WriteError::Cause::Unknown});
     Discard();
     Close();
   }
@@ -113,29 +201,36 @@ SafeFileWriter::~SafeFileWriter() {
   Close();
 }
 
-bool SafeFileWriter::SyncTemp() {
+int SafeFileWriter::SyncTemp() {
   if (m_device.isOpen()) {
     const bool flushed = m_device.flush() && m_device.error() == QFileDevice::NoError;
+    const int error = errno;
     m_device.close();
-    if (!flushed) return false;
+    if (!flushed) return ErrorOr(error, EIO);
   }
   // A library writing by path may have put a new file at the temporary's
   // name; sync what the name holds.
   struct stat byName {};
   struct stat byHandle {};
   if (::stat(Native(m_tempPath).constData(), &byName) != 0 || ::fstat(m_fd, &byHandle) != 0) {
-    return false;
+    return errno;
   }
-  if (SameFile(byName, byHandle)) return ::fsync(m_fd) == 0;
-  return SyncPath(Native(m_tempPath), O_RDONLY);
+  if (SameFile(byName, byHandle)) return ::fsync(m_fd) == 0 ? 0 : errno;
+  return SyncPath(Native(m_tempPath), O_RDONLY) ? 0 : ErrorOr(errno, EIO);
 }
 
 bool SafeFileWriter::Commit() {
-  if (!IsOpen() || m_tempPath.isEmpty()) return false;
-  if (!TakeOverTarget() || !SyncTemp() ||
-      ::rename(Native(m_tempPath).constData(), Native(m_target).constData()) != 0) {
-    Discard();
-    Close();
+  if (!IsOpen() || m_tempPath.isEmpty()) {
+    if (LastWriteError().cause == WriteError::Cause::None)
+      SetLastWriteError({WriteError::Cause::Unknown});
+    return false;
+  }
+  int error = TakeOverTarget();
+  if (error == 0) error = SyncTemp();
+  if (error == 0 && ::rename(Native(m_tempPath).constData(), Native(m_target).constData()) != 0)
+    error = errno;
+  if (error != 0) {
+    FailWith(error);
     return false;
   }
   m_tempPath.clear();
@@ -146,18 +241,25 @@ bool SafeFileWriter::Commit() {
 
 // An old file is replaced only where it could have been overwritten in
 // place, and the new one keeps the permissions the user gave the old.
-bool SafeFileWriter::TakeOverTarget() {
+int SafeFileWriter::TakeOverTarget() {
   struct stat old {};
-  if (::stat(Native(m_target).constData(), &old) != 0) return errno == ENOENT;
-  if (!S_ISREG(old.st_mode) || !QFileInfo(m_target).isWritable()) return false;
-  return ::fchmod(m_fd, old.st_mode & 07777) == 0;
+  if (::stat(Native(m_target).constData(), &old) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(old.st_mode)) return EISDIR;
+  if (!S_ISREG(old.st_mode)) return EINVAL;
+  if (!QFileInfo(m_target).isWritable()) return EACCES;
+  return ::fchmod(m_fd, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+void SafeFileWriter::FailWith(int error) {
+  SetLastWriteError(SystemError(error));
+  Discard();
+  Close();
 }
 
 SafeFileWriter::NewResult SafeFileWriter::CommitNew(const QString& path) {
   if (!IsOpen() || m_tempPath.isEmpty()) return NewResult::Failed;
-  if (m_device.isOpen() && !SyncTemp()) {
-    Discard();
-    Close();
+  if (const int error = m_device.isOpen() ? SyncTemp() : 0; error != 0) {
+    FailWith(error);
     return NewResult::Failed;
   }
   const QByteArray from = Native(m_tempPath);
@@ -171,9 +273,9 @@ SafeFileWriter::NewResult SafeFileWriter::CommitNew(const QString& path) {
     if (moved) ::unlink(from.constData());
   }
   if (!moved) {
-    if (errno == EEXIST) return NewResult::NameTaken;
-    Discard();
-    Close();
+    const int error = errno;
+    if (error == EEXIST) return NewResult::NameTaken;
+    FailWith(error);
     return NewResult::Failed;
   }
   m_tempPath.clear();
@@ -195,9 +297,29 @@ void SafeFileWriter::Close() {
   m_fd = -1;
 }
 
+namespace {
+
+// The reason a callback gave, or else the errno of the last failed call,
+// which is the best there is (a full disk, mostly: a short write leaves the
+// device without an error of its own, but errno set).
+WriteError ReasonOfFailedWrite(int error, bool deviceFailed) {
+  if (LastWriteError().cause != WriteError::Cause::None) return LastWriteError();
+  if (error != 0) return SystemError(error);
+  if (deviceFailed) return SystemError(EIO);
+  return {WriteError::Cause::Unknown};
+}
+
+}  // namespace
+
 bool WriteFileSafely(const QString& path, const DeviceWrite& write) {
   SafeFileWriter writer(path);
-  if (!writer.IsOpen() || !write(writer.Device())) return false;
+  if (!writer.IsOpen()) return false;
+  errno = 0;
+  if (!write(writer.Device())) {
+    const int error = errno;
+    SetLastWriteError(ReasonOfFailedWrite(error, writer.DeviceFailed()));
+    return false;
+  }
   return writer.Commit();
 }
 
@@ -209,7 +331,12 @@ bool WriteFileSafely(const QString& path, QByteArrayView bytes) {
 
 bool WriteFileSafelyByPath(const QString& path, const PathWrite& write) {
   SafeFileWriter writer(path);
-  if (!writer.IsOpen() || !write(writer.TempPath())) return false;
+  if (!writer.IsOpen()) return false;
+  errno = 0;
+  if (!write(writer.TempPath())) {
+    SetLastWriteError(ReasonOfFailedWrite(errno, false));
+    return false;
+  }
   return writer.Commit();
 }
 

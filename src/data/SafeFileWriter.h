@@ -10,12 +10,47 @@
 // killed mid-save leaves its temporary unlocked, and RemoveStaleTempFiles
 // tells such leftovers from a save in progress by that lock.
 //
+// Why a save failed is kept per thread (LastWriteError below): the system's
+// error of the call that failed, or a reason of the program's own, so that
+// the notice can say "磁盘已满" instead of only that the save failed.
+//
 // Threads: any; one writer object per thread.
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <cstdint>
 #include <functional>
+
+// Why the last save of a thread failed.
+struct WriteError {
+  enum class Cause {
+    None,           // the last save succeeded (or none was made)
+    System,         // a call of the system failed: code is its errno
+    SheetRowLimit,  // a spreadsheet would need more rows than a sheet has: code is the limit
+    Incomplete,     // a library said it wrote the file, but the file is not whole
+    Unknown,        // the save failed without telling why
+  };
+  Cause cause = Cause::None;
+  std::int64_t code = 0;
+
+  bool operator==(const WriteError&) const = default;
+  // In the user's words, for a notice: "磁盘已满", "没有写入权限", the
+  // system's text of other errors; empty when there is nothing to tell.
+  QString Notice() const;
+  // In the system's words (strerror), for the tool's lines: "No space left
+  // on device"; empty when there is nothing to tell.
+  QString Text() const;
+};
+
+// The reason of the last save on the calling thread: every SafeFileWriter
+// clears it when it is made and sets it where it fails.
+WriteError LastWriteError();
+// For a writer that refuses before it writes (a sheet's row limit).
+void SetLastWriteError(const WriteError& error);
+// message followed by the reason of the last failed save, if there is one:
+// "数据保存失败！磁盘已满".
+QString WithWriteReason(const QString& message);
 
 class SafeFileWriter {
  public:
@@ -30,6 +65,8 @@ class SafeFileWriter {
   bool IsOpen() const { return m_fd >= 0; }
   // A buffered device over the temporary, open for writing.
   QIODevice& Device() { return m_device; }
+  // True once a write to Device() has failed.
+  bool DeviceFailed() const { return m_device.error() != QFileDevice::NoError; }
   // For libraries that write by path: they may open, truncate and write the
   // temporary themselves.
   const QString& TempPath() const { return m_tempPath; }
@@ -49,9 +86,13 @@ class SafeFileWriter {
   void Discard();
 
  private:
-  bool SyncTemp();
-  bool TakeOverTarget();
+  // Each returns 0, or the errno of what failed.
+  int SyncTemp();
+  int TakeOverTarget();
   void Close();
+  // Keeps errno (taken at once, before anything else can change it) as
+  // the reason, drops the temporary and closes.
+  void FailWith(int error);
 
   QString m_target;
   QString m_tempPath;
@@ -61,6 +102,8 @@ class SafeFileWriter {
 
 // The callback writes the whole file to the device and returns false on a
 // failure of its own; a write error of the device fails the save as well.
+// A callback that knows why it failed may say so with SetLastWriteError;
+// otherwise the errno of the call that failed is kept.
 using DeviceWrite = std::function<bool(QIODevice& device)>;
 // The callback writes the whole file at the temporary path.
 using PathWrite = std::function<bool(const QString& tempPath)>;

@@ -1,9 +1,17 @@
 #include "SeriesFiles.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 #include "BinaryReader.h"
 #include "BinaryWriter.h"
@@ -13,6 +21,26 @@
 namespace {
 
 constexpr int kKindCharFromEnd = 3;
+
+template <typename T>
+bool IsNonFinite(T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return !std::isfinite(value);
+  } else {
+    return false;
+  }
+}
+
+// Pairs holding a NaN or an infinity: no instrument reads such a value, and
+// the views and reports would carry it on silently.
+template <typename First, typename Second>
+std::int32_t CountNonFinite(const std::vector<First>& first, const std::vector<Second>& second) {
+  std::int32_t count = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (IsNonFinite(first[i]) || IsNonFinite(second[i])) ++count;
+  }
+  return count;
+}
 
 // Reads the count and as many whole pairs as the count and the bytes allow.
 // The vectors are filled only once the file has been read.
@@ -32,6 +60,7 @@ LoadResult LoadPairs(const QString& path, std::vector<First>& first, std::vector
   std::vector<First> a;
   std::vector<Second> b;
   reader.ReadPairs(kept, a, b);
+  result.nonFinite = CountNonFinite(a, b);
   first = std::move(a);
   second = std::move(b);
   result.samplesRead = static_cast<std::int32_t>(kept);
@@ -47,17 +76,40 @@ std::int32_t TruncateToInt32(float value) {
   return static_cast<std::int32_t>(value);
 }
 
-QString RunDataName(const LocalTime& t, int suffix) {
+QString RunDataName(const LocalTime& t, const QString& mark, int suffix) {
   QString name = QString::asprintf("%4d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                                   t.minute, t.second);
+                                   t.minute, t.second) +
+                 mark;
   if (suffix > 1) name += QStringLiteral("_%1").arg(suffix);
   return name + QStringLiteral(".dat");
+}
+
+// One level, as the run folder lies in the data folder that start-up made;
+// the reason of a failure is kept for the notice.
+bool MakeFolder(const QString& folder) {
+  if (QFileInfo(folder).isDir()) return true;
+  if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) return true;
+  SetLastWriteError({WriteError::Cause::System, errno});
+  return false;
 }
 
 }  // namespace
 
 QString DamagedFileMessage(std::int32_t samplesRead) {
   return QStringLiteral("文件已损坏，已读取 %1 个数据点。").arg(samplesRead);
+}
+
+QString NonFiniteMessage(std::int32_t count, FileKind kind) {
+  const QString what =
+      kind == FileKind::Calibration ? QStringLiteral("个标定点") : QStringLiteral("个温度值");
+  return QStringLiteral("文件中有 %1 %2不是有效数字（NaN 或无穷大）。").arg(count).arg(what);
+}
+
+QString LoadNotice(const LoadResult& result, FileKind kind) {
+  QStringList lines;
+  if (result.damaged) lines << DamagedFileMessage(result.samplesRead);
+  if (result.nonFinite > 0) lines << NonFiniteMessage(result.nonFinite, kind);
+  return lines.join(u'\n');
 }
 
 BinaryWriter EncodeDataFile(const CKIVDoc& doc, std::int32_t first) {
@@ -93,24 +145,28 @@ LoadResult LoadCalibration(CKIVDoc& doc, const QString& path) {
   return LoadPairs(path, doc.m_calX, doc.m_calY);
 }
 
-QString SaveRunData(const CKIVDoc& doc, const Clock& clock) {
-  if (doc.m_dataFolder.isEmpty()) return {};
-  const QDir dataFolder(doc.m_dataFolder);
-  const QString folder = dataFolder.filePath(QString::fromLatin1(kRunDataFolderName));
-  if (!QFileInfo(folder).isDir() && !dataFolder.mkdir(QString::fromLatin1(kRunDataFolderName))) {
+QString SaveRunData(const CKIVDoc& doc, const Clock& clock, const QString& mark) {
+  if (doc.m_dataFolder.isEmpty()) {
+    SetLastWriteError({WriteError::Cause::Unknown});
     return {};
   }
+  const QDir dataFolder(doc.m_dataFolder);
+  const QString folder = dataFolder.filePath(QString::fromLatin1(kRunDataFolderName));
+  if (!MakeFolder(folder)) return {};
   const BinaryWriter encoded = EncodeDataFile(doc, doc.m_recordStart);
   const QByteArrayView bytes = encoded.View();
   const QDir runFolder(folder);
   const LocalTime now = clock.Now();
-  SafeFileWriter writer(runFolder.filePath(RunDataName(now, 1)));
-  if (!writer.IsOpen() || writer.Device().write(bytes.data(), bytes.size()) != bytes.size())
+  SafeFileWriter writer(runFolder.filePath(RunDataName(now, mark, 1)));
+  if (!writer.IsOpen()) return {};
+  if (writer.Device().write(bytes.data(), bytes.size()) != bytes.size()) {
+    SetLastWriteError({WriteError::Cause::System, errno != 0 ? errno : EIO});
     return {};
+  }
   for (int suffix = 1; suffix <= kMaxRunDataSuffix; ++suffix) {
     // The name is taken only if nothing has it yet, so an earlier run's file
     // (or one made meanwhile) is never overwritten.
-    const QString path = runFolder.filePath(RunDataName(now, suffix));
+    const QString path = runFolder.filePath(RunDataName(now, mark, suffix));
     switch (writer.CommitNew(path)) {
       case SafeFileWriter::NewResult::Done:
         return path;

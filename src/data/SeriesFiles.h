@@ -30,10 +30,21 @@ struct LoadResult {
   // count or stray bytes after the last whole pair. Only whole pairs are kept.
   bool damaged = false;
   std::int32_t samplesRead = 0;
+  // Samples kept whose float value is NaN or infinite: the temperature of a
+  // data file, x or y of a calibration point. The file may be whole.
+  std::int32_t nonFinite = 0;
 };
+
+enum class FileKind { Data, Calibration, Text, Pdf, Spreadsheet, Other };
 
 // The notice text for a damaged file ("提示" box), naming the samples kept.
 QString DamagedFileMessage(std::int32_t samplesRead);
+// The notice of values that are no numbers, naming how many: temperatures of
+// a data file, points of a calibration file.
+QString NonFiniteMessage(std::int32_t count, FileKind kind);
+// What the user is told after a load of kind: the damage, the values that
+// are no numbers, one line each; empty when there is nothing to tell.
+QString LoadNotice(const LoadResult& result, FileKind kind);
 
 // A data file holding the samples from first (clamped to the series) to the
 // end; only whole samples: the shorter series bounds them.
@@ -54,9 +65,11 @@ LoadResult LoadCalibration(CKIVDoc& doc, const QString& path);
 
 // Saves the samples from m_recordStart on into m_dataFolder/UAE, named after
 // the local time ("%4d%02d%02d%02d%02d%02d.dat"). A name already taken gets
-// "_2", "_3" ... so an earlier run's file is never overwritten. Returns the
-// path written, or an empty string when nothing could be written.
-QString SaveRunData(const CKIVDoc& doc, const Clock& clock);
+// "_2", "_3" ... so an earlier run's file is never overwritten. A mark (a run
+// that ended early: "_未完成") goes between the time stamp and ".dat". Returns
+// the path written, or an empty string when nothing could be written (the
+// reason is then LastWriteError(), SafeFileWriter.h).
+QString SaveRunData(const CKIVDoc& doc, const Clock& clock, const QString& mark = {});
 
 // Removes what saves killed mid-write left in the data folder and the
 // folder of run data (temporaries of SafeFileWriter.h that no writer holds).
@@ -68,8 +81,6 @@ int RemoveStaleSaveTemps(const QString& dataFolder);
 // truncated toward zero. The range is clamped to the samples recorded; an
 // empty range changes nothing. Temperatures are left alone.
 void StraightenRange(CKIVDoc& doc);
-
-enum class FileKind { Data, Calibration, Text, Pdf, Spreadsheet, Other };
 
 // Live and opened pages: the character three before the end of the name,
 // case-sensitive: 'd' data, 'r' calibration, 't' text.

@@ -89,8 +89,11 @@ bool CAZDlg::UpdateData(bool save) {
 }
 
 QString CAZDlg::Refusal(const ZeroStepRecord& step) {
-  if (step.criterion == kZeroByBand) return step.band < kMinBand ? kBandTooSmall : QString();
-  return step.count < kMinCount ? kTooFewZeroings : QString();
+  const bool byBand = step.criterion == kZeroByBand;
+  const LimitId id = byBand ? LimitId::ZeroBand : LimitId::ZeroCount;
+  const std::int32_t value = byBand ? step.band : step.count;
+  if (value < (byBand ? kMinBand : kMinCount)) return byBand ? kBandTooSmall : kTooFewZeroings;
+  return WithinLimit(id, value) ? QString() : InvalidText(id);
 }
 
 void CAZDlg::OnOK() {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "CommandLimits.h"
 #include "StepRecords.h"
 
 class CKIVDoc;
@@ -30,6 +31,9 @@ class CAZDlg : public QDialog {
     kMakeMode = 0,  // a new zeroing step
     kViewMode = 1,  // a stored step, shown only
   };
+  // What this dialog asks of a new step, above what the runner can do (the
+  // table of limits): a baseline judged on fewer zeroings or a narrower band
+  // is not one to trust.
   static constexpr std::int32_t kMinBand = 6;   // µV
   static constexpr std::int32_t kMinCount = 3;  // zeroings
 
@@ -38,7 +42,8 @@ class CAZDlg : public QDialog {
   CAZDlg(Mode mode, int index, CKIVDoc& doc, Prompts& prompts, QWidget* parent = nullptr);
 
   // Why a step cannot be stored (only the value of its criterion counts), or
-  // an empty text.
+  // an empty text: too small a value has a message of its own, too large a
+  // value the "<field> 无效！" of the table of limits.
   static QString Refusal(const ZeroStepRecord& step);
 
   // Runs after "确定" has stored a step, so the editor can refresh its list.

@@ -1,15 +1,19 @@
 #include "CExperimentInfoDlg.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTime>
 #include <cmath>
 
 #include "CKIVDoc.h"
 #include "Clock.h"
+#include "CommandLimits.h"
 #include "DialogUnits.h"
 #include "Link.h"
 #include "Prompts.h"
@@ -31,6 +35,7 @@ constexpr int kWeightDigits = 6;  // what a float holds
 
 const QString kConfirmClose = QStringLiteral("实验信息未保存，确定关闭窗口吗？");
 const QString kNotANumber = QStringLiteral("请输入一个数字。");
+const QString kTimeInvalid = QStringLiteral("分析时间 无效！");
 
 // The document field behind each text field; the file name is the live
 // document's and is handled apart.
@@ -165,8 +170,34 @@ void CExperimentInfoDlg::OnTypePicked(int index) {
   m_typePicked = index;
 }
 
+bool CExperimentInfoDlg::IsAnalysisTime(const QString& text) {
+  static const QRegularExpression pattern(
+      QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?"
+                     "\\s*(?:(\\d{1,2})\\s*[:：]\\s*(\\d{1,2})(?:\\s*[:：]\\s*(\\d{1,2}))?)?$"));
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return true;
+  const QRegularExpressionMatch m = pattern.match(trimmed);
+  if (!m.hasMatch()) return false;
+  auto number = [&m](int group) { return m.captured(group).toInt(); };
+  if (!QDate::isValid(number(1), number(2), number(3))) return false;
+  return m.captured(4).isEmpty() || QTime::isValid(number(4), number(5), number(6));
+}
+
+QString CExperimentInfoDlg::Refusal(float weight, const QString& analysisTime) {
+  if (!WithinLimit(LimitId::SampleMass, weight)) return InvalidText(LimitId::SampleMass);
+  if (!IsAnalysisTime(analysisTime)) return kTimeInvalid;
+  return {};
+}
+
 void CExperimentInfoDlg::OnOK() {
   if (!UpdateData(true)) return;
+  if (const QString refusal = Refusal(m_weight, m_texts[kTime]); !refusal.isEmpty()) {
+    m_prompts.Notice(refusal);
+    QLineEdit* edit = refusal == kTimeInvalid ? m_edits[kTime] : m_weightEdit;
+    edit->setFocus();
+    edit->selectAll();
+    return;
+  }
   for (int field = 0; field < kFileName; ++field) m_doc.*kDocField[field] = m_texts[field];
   m_doc.m_infoTypeText = m_typeText;
   m_doc.m_sampleWeight = m_weight;

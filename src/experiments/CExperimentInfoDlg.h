@@ -8,7 +8,9 @@
 // name and the current local time; they are stored only by "确定". The type
 // box is an editable drop-down: its text is stored as typed, and the
 // experiment type takes the position of the item picked while the dialog was
-// open (-1 when none was). Closing other than by "确定" asks first.
+// open (-1 when none was). "确定" refuses a sample mass outside the table
+// of limits (it must be above 0) and an analysis time that is not a real
+// date. Closing other than by "确定" asks first.
 //
 // Modeless. Create it with new: it deletes itself when closed. Main thread
 // only; the documents, the prompts and the clock outlive the dialog.
@@ -53,6 +55,14 @@ class CExperimentInfoDlg : public QDialog {
 
   // The experiment types of the type box, by position.
   static const QStringList& TypeNames();
+
+  // Whether an analysis time names a real calendar date ("2026-03-07",
+  // "2026/3/7", "2026年3月7日"), optionally with a real time of day
+  // ("09:05" or "09:05:02"). An empty time is left to be filled later.
+  static bool IsAnalysisTime(const QString& text);
+  // Why "确定" cannot store a weight and an analysis time ("样品质量 无效！",
+  // "分析时间 无效！"), or an empty text.
+  static QString Refusal(float weight, const QString& analysisTime);
 
   void OnOK();
   // An item of the type box picked by the user.

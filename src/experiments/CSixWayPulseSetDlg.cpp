@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "CKIVDoc.h"
+#include "CommandLimits.h"
 #include "DialogUnits.h"
 #include "IntegerEdits.h"
 #include "Prompts.h"
@@ -103,10 +104,20 @@ void CSixWayPulseSetDlg::OnOK() {
     reject();
     return;
   }
+  if (const QString refusal = Refusal(m_count, m_interval); !refusal.isEmpty()) {
+    m_context.prompts.Notice(refusal);
+    return;
+  }
   if (m_mode == kAddMode)
     StoreStep();
   else
     StartLoop();
+}
+
+QString CSixWayPulseSetDlg::Refusal(std::int32_t count, std::int32_t interval) {
+  if (!WithinLimit(LimitId::PulseCount, count)) return InvalidText(LimitId::PulseCount);
+  if (!WithinLimit(LimitId::PulseInterval, interval)) return InvalidText(LimitId::PulseInterval);
+  return {};
 }
 
 void CSixWayPulseSetDlg::StoreStep() {

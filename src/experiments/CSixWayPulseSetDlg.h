@@ -6,12 +6,14 @@
 // mode stores a pulse step of a user-programmed experiment through the
 // program edit rules (appended, or inserted at the editor's selection in
 // insert mode). View mode shows a stored step; its "确定" is disabled. A
-// count of 0 or less closes the dialog and does nothing else.
+// count of 0 or less closes the dialog and does nothing else; a count or an
+// interval outside the table of limits is refused and the dialog stays open.
 //
 // Modeless. Create it with new: it deletes itself when closed. Main thread
 // only; everything the context refers to outlives the dialog.
 
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -32,6 +34,10 @@ class CSixWayPulseSetDlg : public QDialog {
   // goes, -1 for none); view mode, the record index of the step shown;
   // unused standalone.
   CSixWayPulseSetDlg(Mode mode, int index, StepContext& context, QWidget* parent = nullptr);
+
+  // Why a count above 0 and an interval cannot be used ("次数 无效！",
+  // "等待时间 无效！"), or an empty text; the dialog then stays open.
+  static QString Refusal(std::int32_t count, std::int32_t interval);
 
   // Runs after "确定" has stored a step, so the editor can refresh its list.
   std::function<void()> stepAdded;

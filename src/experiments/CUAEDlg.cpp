@@ -12,9 +12,11 @@
 #include "CKIVDoc.h"
 #include "CSixWayPulseSetDlg.h"
 #include "CUAEHeatDlg.h"
+#include "CheckedFiles.h"
 #include "DialogPlacement.h"
 #include "DialogUnits.h"
 #include "Prompts.h"
+#include "SafeFileWriter.h"
 #include "StepContext.h"
 #include "UaeRun.h"
 #include "UaeTemplate.h"
@@ -296,9 +298,11 @@ void CUAEDlg::OnOpen() {
   if (path.isEmpty()) return;
   const bool append = m_multiTemplateBox->isChecked() && m_templateCount > 0;
   // A refused file leaves the program as it was, so it does not count: the
-  // next file still takes the place of the first.
-  if (!LoadUaeTemplate(doc, path, append)) {
-    FileFailed(kOpenFailed);
+  // next file still takes the place of the first. A value outside the
+  // limits is named after the failure.
+  if (const TemplateLoad load = LoadCheckedUaeTemplate(doc, path, append); !load.loaded) {
+    FileFailed(load.outsideLimits.isEmpty() ? kOpenFailed
+                                            : kOpenFailed + QLatin1Char('\n') + load.outsideLimits);
     return;
   }
   ++m_templateCount;
@@ -312,7 +316,7 @@ void CUAEDlg::OnSave() {
   const QString path =
       m_prompts.SaveFileName(doc.m_dataFolder, kProposedName, kTemplateExtension, kTemplateFilter);
   if (path.isEmpty()) return;
-  if (!SaveUaeTemplate(doc, path)) FileFailed(kSaveFailed);
+  if (!SaveUaeTemplate(doc, path)) FileFailed(WithWriteReason(kSaveFailed));
 }
 
 void CUAEDlg::FileFailed(const QString& text) {
@@ -325,7 +329,11 @@ void CUAEDlg::OnMultiTemplateToggled() {
 
 void CUAEDlg::OnStartStop() {
   if (m_context.doc.m_uaeRunning == 1) {
-    StopUaeRun(m_context);
+    if (m_prompts.Message(kNoticeTitle, kRunStopQuestion, PromptIcon::Information,
+                          PromptButtons::OkCancel) != PromptAnswer::Ok)
+      return;
+    // The run may have ended by itself while the question was open.
+    EndUaeRunEarly(m_context, {}, EarlyEndNotice::Now);
   } else {
     // The six-port pulse loop shares the runner's counters.
     if (AutomaticRunActive(m_context)) {

@@ -7,6 +7,7 @@
 
 #include "CHeatDlg.h"
 #include "CKIVDoc.h"
+#include "CommandLimits.h"
 #include "DialogUnits.h"
 #include "HeatProgram.h"
 #include "Prompts.h"
@@ -119,17 +120,26 @@ HeatStepRecord CUAEHeatDlg::EditedStep() const {
   return step;
 }
 
-// Without a segment there is no step to make; the dialog closes all the same.
+QString CUAEHeatDlg::Refusal(const HeatStepRecord& step) {
+  if (step.segmentCount <= 0) return kNoSegmentsText;
+  return HeatStepOutsideLimits(step);
+}
+
+// Without a segment there is no step to make: the user is told so and the
+// dialog stays open for the program to be entered.
 void CUAEHeatDlg::OnOK() {
   if (m_mode != kAddMode) return;
   UpdateData(true);
-  CKIVDoc& doc = m_context.doc;
-  if (ClampSegmentCount(doc.m_uaeSegCount) > 0) {
-    const UaeEditResult result = AddUaeStep<UaeStepType::Heating>(doc, EditedStep(), m_index);
-    if (const QString refusal = UaeEditRefusal(result); !refusal.isEmpty())
-      m_context.prompts.Notice(refusal);
-    doc.m_uaeSegCount = 0;
-    if (result == UaeEditResult::Done && stepAdded) stepAdded();
+  const HeatStepRecord step = EditedStep();
+  if (const QString refusal = Refusal(step); !refusal.isEmpty()) {
+    m_context.prompts.Notice(refusal);
+    return;
   }
+  CKIVDoc& doc = m_context.doc;
+  const UaeEditResult result = AddUaeStep<UaeStepType::Heating>(doc, step, m_index);
+  if (const QString refusal = UaeEditRefusal(result); !refusal.isEmpty())
+    m_context.prompts.Notice(refusal);
+  doc.m_uaeSegCount = 0;
+  if (result == UaeEditResult::Done && stepAdded) stepAdded();
   accept();
 }

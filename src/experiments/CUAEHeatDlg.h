@@ -6,7 +6,8 @@
 //
 // Add mode starts from an empty heating program; "确定" stores the step
 // through the program edit rules (appended, or inserted at the editor's
-// selection in insert mode) when the program has a segment, and closes.
+// selection in insert mode) and closes; without a segment it says so and
+// stays open.
 // View mode copies the stored step into the heating edit fields and shows
 // its lists; its "确定" is disabled.
 //
@@ -16,6 +17,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -37,6 +39,12 @@ class CUAEHeatDlg : public QDialog {
   // index: add mode, the editor's list selection (where an inserted step
   // goes, -1 for none); view mode, the record index of the step shown.
   CUAEHeatDlg(Mode mode, int index, StepContext& context, QWidget* parent = nullptr);
+
+  static inline const QString kNoSegmentsText = QStringLiteral("请先在“程序升温”中添加升温段！");
+
+  // Why a step cannot be made: no segment, or a value outside the table of
+  // limits; an empty text when it can.
+  static QString Refusal(const HeatStepRecord& step);
 
   // Runs after "确定" has stored a step, so the editor can refresh its list.
   std::function<void()> stepAdded;

@@ -8,6 +8,7 @@
 //
 // Main thread only. Everything referred to outlives the context.
 
+#include <QString>
 #include <functional>
 
 class CKIVDoc;
@@ -19,6 +20,7 @@ class Prompts;
 struct LiveReadings;
 struct RunCounters;
 struct SampledReadings;
+struct HeatingWatch;
 
 struct StepContext {
   CKIVDoc& doc;
@@ -33,4 +35,11 @@ struct StepContext {
   // Called whenever the run moves on or ends, so an open editor can refresh
   // its program list and buttons; may be empty.
   std::function<void()> runChanged;
+  // The heating monitor's watch of the program the runner started, so that a
+  // heating step's wait ends when the program's end is known; may be null
+  // (then only the monitor's flags count).
+  const HeatingWatch* heating = nullptr;
+  // What the current step waits for, shown beside its state in the program
+  // list; empty when it waits for nothing in particular.
+  QString waitReason;
 };

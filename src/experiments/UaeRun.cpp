@@ -4,13 +4,16 @@
 #include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
 #include "Clock.h"
+#include "CommandLimits.h"
 #include "CommandSender.h"
 #include "FrameHooks.h"
 #include "HeatProgram.h"
+#include "HeatingMonitor.h"
 #include "LiveReadings.h"
 #include "MsProgress.h"
 #include "Pause.h"
 #include "RunCounters.h"
+#include "SafeFileWriter.h"
 #include "Sequencer.h"
 #include "SeriesFiles.h"
 #include "TimerIds.h"
@@ -46,6 +49,13 @@ void SwitchOffForRun(StepContext& context) {
   ResetRunCounters(context.run, context.doc);
 }
 
+// Refreshes the program list only when the reason changes, not every tick.
+void ShowWaitReason(StepContext& context, const QString& reason) {
+  if (context.waitReason == reason) return;
+  context.waitReason = reason;
+  RunChanged(context);
+}
+
 void SendWithPause(StepContext& context, void (CommandSender::*send)()) {
   (context.commands.*send)();
   context.pause.Wait(kFramePause);
@@ -68,9 +78,14 @@ void TakeStep(StepContext& context) {
   }
   const std::int32_t code = doc.m_uaeProgram[static_cast<std::size_t>(run.programPosition)];
   ++run.programPosition;
+  context.waitReason.clear();
   RunChanged(context);
   const auto ref = ReadStepCode(code);
   if (!ref) return;
+  // Checked before any of the step's frames (the furnace moves first for a
+  // heating step): a record outside the limits ends the run instead.
+  if (const QString why = UaeStepOutsideLimits(doc, *ref); !why.isEmpty())
+    return EndUaeRunEarly(context, why + QStringLiteral("，该步骤未执行。"));
   run.paramIndex = ref->recordIndex;
   const auto type = static_cast<std::int32_t>(ref->type);
   doc.m_autoStep = ref->type == UaeStepType::Heating ? uae_step::kPositionFurnace : type;
@@ -109,12 +124,12 @@ void StartHeating(StepContext& context) {
   }
   if (doc.m_programRunning == 1) {
     SendWithPause(context, &CommandSender::HeatStop);
-    context.frame.StopTimer(timer_id::kHeatMonitor);
-    doc.m_programRunning = 0;
-    doc.m_heatReached = 0;
+    EndHeatingProgram(doc, context.frame);
     return;
   }
-  if (FurnaceTemp(context) > static_cast<float>(step->temperature[0] - kHeatStartBelow)) return;
+  const int startBelow = step->temperature[0] - kHeatStartBelow;
+  if (FurnaceTemp(context) > static_cast<float>(startBelow))
+    return ShowWaitReason(context, QStringLiteral("等待电炉降温至%1℃").arg(startBelow));
   SendHeatProgram(context.commands, context.pause, *step);
   context.pause.Wait(kFramePause);
   context.frame.StartHeatingMonitor(*step);
@@ -122,13 +137,38 @@ void StartHeating(StepContext& context) {
   doc.m_autoStep = uae_step::kHeatingWait;
 }
 
-void AwaitHeating(StepContext& context) {
+bool HeatingEnded(const StepContext& context) {
   const CKIVDoc& doc = context.doc;
+  return context.heating ? HeatingProgramEnded(doc, *context.heating) : doc.m_programRunning == 0;
+}
+
+bool TopReached(const StepContext& context) {
+  const CKIVDoc& doc = context.doc;
+  return context.heating ? HeatingTopReached(doc, *context.heating) : doc.m_heatReached == 1;
+}
+
+// The top counts as reached once the bed has come within a degree of the
+// target, or has stopped rising after the program's own time (the monitor
+// notes both). A program stopped before that never reaches it: the run
+// cannot go on. A program whose time is over has ended even if the bed has
+// not cooled yet; HeatStop makes sure the heater is off.
+void AwaitHeating(StepContext& context) {
+  CKIVDoc& doc = context.doc;
   const HeatStepRecord* step = CurrentRecord<UaeStepType::Heating>(context);
   const std::int32_t condition = step ? step->nextStep : kNextAfterHeatStart;
-  if (condition == kNextAfterPeakTemp && doc.m_heatReached != 1) return;
-  if (condition == kNextAfterHeatEnd && doc.m_programRunning != 0) return;
-  context.doc.m_autoStep = uae_step::kTakeStep;
+  if (condition == kNextAfterPeakTemp && !TopReached(context)) {
+    if (doc.m_programRunning == 0) return EndUaeRunEarly(context, kHeatingStoppedBeforeTopText);
+    const int target = step->temperature[ClampSegmentCount(step->segmentCount) - 1];
+    return ShowWaitReason(context, QStringLiteral("等待到达最高温%1℃").arg(target));
+  }
+  if (condition == kNextAfterHeatEnd) {
+    if (!HeatingEnded(context)) return ShowWaitReason(context, QStringLiteral("等待升温结束"));
+    if (doc.m_programRunning == 1) {
+      SendWithPause(context, &CommandSender::HeatStop);
+      EndHeatingProgram(doc, context.frame);
+    }
+  }
+  doc.m_autoStep = uae_step::kTakeStep;
 }
 
 void Wait(StepContext& context) {
@@ -162,7 +202,8 @@ void Loop(StepContext& context) {
 }
 
 void CoolDown(StepContext& context) {
-  if (FurnaceTemp(context) > kRunEndMaxTemp) return;
+  if (FurnaceTemp(context) > kRunEndMaxTemp)
+    return ShowWaitReason(context, QStringLiteral("等待电炉降温至%1℃").arg(kRunEndMaxTemp));
   AllOff(context.doc, context.commands, context.pause);
   context.doc.m_autoStep = uae_step::kFinish;
 }
@@ -174,6 +215,7 @@ void EndRun(StepContext& context) {
   doc.m_cutEnd = 0;
   context.frame.StopTimer(timer_id::kRunner);
   doc.m_uaeRunning = 0;
+  context.waitReason.clear();
   RunChanged(context);
   doc.m_msState = kMsRunFinished;
   context.commands.MsProgress(kMsRunFinished);
@@ -202,7 +244,65 @@ void Finish(StepContext& context) {
   EndRun(context);
 }
 
+// A box about the early end, shown as the caller's situation allows.
+void TellEarlyEnd(StepContext& context, EarlyEndNotice notice, const QString& text,
+                  PromptButtons buttons, std::function<void(PromptAnswer)> whenClosed) {
+  if (notice == EarlyEndNotice::AfterTick) {
+    context.frame.ShowLater(kNoticeTitle, text, PromptIcon::Information, buttons,
+                            std::move(whenClosed));
+    return;
+  }
+  const PromptAnswer answer =
+      context.prompts.Message(kNoticeTitle, text, PromptIcon::Information, buttons);
+  if (whenClosed) whenClosed(answer);
+}
+
+// Saves what the run recorded, as the finished run does but under a name
+// marked incomplete; a failure asks whether to try again. After the last
+// attempt the user is pointed to the live page, whose curve still holds
+// every sample (an answerer that always says Yes must not loop for ever).
+void SaveIncompleteRun(StepContext& context, const QString& cause, EarlyEndNotice notice,
+                       int attempt = 1) {
+  CKIVDoc& doc = context.doc;
+  doc.m_recordStart = 0;
+  const QString path = SaveRunData(doc, context.clock, kIncompleteRunMark);
+  const QString lead = cause.isEmpty() ? QString() : cause + QLatin1Char('\n');
+  if (!path.isEmpty()) {
+    TellEarlyEnd(context, notice, lead + kRunStoppedSavedText + path, PromptButtons::Ok, {});
+    return;
+  }
+  // Asked at once: the next save on this thread would replace the reason.
+  const QString why = LastWriteError().Notice();
+  const QString reason = why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why);
+  const QString failed = lead + kRunStoppedSaveFailedText + reason;
+  if (attempt >= kEarlyEndSaveAttempts) {
+    TellEarlyEnd(context, notice, failed + kRunStoppedSaveByHandText, PromptButtons::Ok, {});
+    return;
+  }
+  TellEarlyEnd(context, notice, failed + QStringLiteral("，") + kRunStoppedSaveAgainText,
+               PromptButtons::YesNo, [&context, cause, notice, attempt](PromptAnswer answer) {
+                 if (answer == PromptAnswer::Yes)
+                   SaveIncompleteRun(context, cause, notice, attempt + 1);
+               });
+}
+
 }  // namespace
+
+void EndUaeRunEarly(StepContext& context, const QString& cause, EarlyEndNotice notice) {
+  CKIVDoc& doc = context.doc;
+  if (doc.m_uaeRunning != 1) return;
+  doc.m_uaeRunning = 0;
+  context.frame.StopTimer(timer_id::kRunner);
+  context.waitReason.clear();
+  // AllOff stops a heating program of the run; nothing is left to watch.
+  if (doc.m_programRunning == 1) context.frame.StopTimer(timer_id::kHeatMonitor);
+  SwitchOffForRun(context);
+  doc.m_cutStart = 0;
+  doc.m_cutEnd = 0;
+  doc.m_msState = kMsRunFinished;
+  context.commands.MsProgress(kMsRunFinished);
+  SaveIncompleteRun(context, cause, notice);
+}
 
 bool AutomaticRunActive(const StepContext& context) {
   return context.doc.m_uaeRunning == 1 || context.frame.TimerActive(timer_id::kPulseLoop);
@@ -220,12 +320,6 @@ bool StartUaeRun(StepContext& context) {
   context.frame.StartTimer(timer_id::kRunner, kStepTickMs);
   SwitchOffForRun(context);
   return true;
-}
-
-void StopUaeRun(StepContext& context) {
-  context.doc.m_uaeRunning = 0;
-  context.frame.StopTimer(timer_id::kRunner);
-  SwitchOffForRun(context);
 }
 
 void UaeRunnerTick(StepContext& context) {
@@ -310,10 +404,13 @@ QString LoopState(const RunCounters& run) {
   return QStringLiteral(" 已完成");
 }
 
-// The step last taken is under way; those before it are done.
-QString StepState(int position, const RunCounters& run) {
-  const int current = run.programPosition - 1;
+// The step last taken is under way, with what it waits for; those before it
+// are done.
+QString StepState(int position, const StepContext& context) {
+  const int current = context.run.programPosition - 1;
   if (position < current) return QStringLiteral(" 已完成");
+  if (position == current && !context.waitReason.isEmpty())
+    return QStringLiteral(" 进行中（%1）").arg(context.waitReason);
   if (position == current) return QStringLiteral(" 进行中");
   return QStringLiteral(" 未进行");
 }
@@ -336,7 +433,7 @@ QStringList UaeProgramLines(const StepContext& context) {
     }
     line += StepName(ref->type) + QString::number(ref->recordIndex + 1);
     if (showStates)
-      line += ref->type == UaeStepType::Loop ? LoopState(run) : StepState(position, run);
+      line += ref->type == UaeStepType::Loop ? LoopState(run) : StepState(position, context);
     lines << line;
   }
   return lines;

@@ -43,6 +43,25 @@ inline const QString kRunSaveFailedText = QStringLiteral("保存失败，是否�
 inline const QString kRunCompletedText = QStringLiteral("自动化实验已完成！");
 // Why a run or the pulse loop does not start while the other one runs.
 inline const QString kOtherRunActiveText = QStringLiteral("请先停止正在进行的自动化实验！");
+// Asked before the user stops a run ("停止实验", the stop command, closing).
+inline const QString kRunStopQuestion =
+    QStringLiteral("自定义实验将停止！已记录的数据将保存为未完成实验。");
+// What a run that ended early says, before the saved file's name.
+inline const QString kRunStoppedSavedText =
+    QStringLiteral("自定义实验已停止，数据已保存为未完成实验：");
+// The same when the save failed; the reason follows.
+inline const QString kRunStoppedSaveFailedText =
+    QStringLiteral("自定义实验已停止，未完成实验的数据保存失败");
+inline const QString kRunStoppedSaveAgainText = QStringLiteral("是否重新保存？");
+// After the last of kEarlyEndSaveAttempts failed saves.
+inline const QString kRunStoppedSaveByHandText =
+    QStringLiteral("。曲线仍在实时页面中，可用“保存数据”另行保存。");
+inline constexpr int kEarlyEndSaveAttempts = 5;
+// Marks the file of a run that ended early; the name still ends in ".dat".
+inline const QString kIncompleteRunMark = QStringLiteral("_未完成");
+// Why a heating step's wait cannot end any more.
+inline const QString kHeatingStoppedBeforeTopText =
+    QStringLiteral("升温程序在到达最高温之前已停止，无法进行下一步。");
 
 // Any automatic run (user-programmed run or six-port pulse loop) active.
 bool AutomaticRunActive(const StepContext& context);
@@ -51,7 +70,21 @@ bool AutomaticRunActive(const StepContext& context);
 // done) while an automatic run is active. The editor restarts its own
 // template count when it starts a run.
 bool StartUaeRun(StepContext& context);
-void StopUaeRun(StepContext& context);
+
+// Where the box about an early end is shown: after the tick (ShowLater) when
+// the end comes from a timer's tick, at once (through the prompts) from a
+// click or from closing, so that the user sees it before the window goes.
+enum class EarlyEndNotice { AfterTick, Now };
+
+// Every end of a run before its program is done ("停止实验", the stop
+// command, closing, an alarm, a wait that can no longer end, a refused step)
+// comes here: the runner stops, everything is switched off, what the run
+// recorded is saved as a run file marked incomplete, the spectrometer hears
+// that the run ended, and a box says so, after `cause` when one is given. A
+// failed save says why and offers to save again. Nothing is done when no run
+// is active.
+void EndUaeRunEarly(StepContext& context, const QString& cause = {},
+                    EarlyEndNotice notice = EarlyEndNotice::AfterTick);
 // One tick of timer 2012.
 void UaeRunnerTick(StepContext& context);
 

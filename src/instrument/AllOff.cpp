@@ -29,11 +29,11 @@ GasPathStep SwitchedOff(const CKIVDoc& doc) {
 // the end through the one writer.
 void AllOff(CKIVDoc& doc, CommandSender& commands, Pause& pause) {
   auto settle = [&pause] { pause.Wait(kFramePause); };
-  if (doc.m_programRunning == 1) {
-    doc.m_programRunning = 0;
-    commands.HeatStop();
-    settle();
-  }
+  // A program this process did not start (an earlier one died) heats all
+  // the same, so the stop goes whatever m_programRunning says.
+  doc.m_programRunning = 0;
+  commands.HeatStop();
+  settle();
   for (int output = 0; output < doc.m_outputCount; ++output) {
     commands.ValveClose(output);
     settle();

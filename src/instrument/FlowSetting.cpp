@@ -2,6 +2,7 @@
 
 #include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
+#include "CommandLimits.h"
 #include "CommandSender.h"
 #include "GasList.h"
 
@@ -12,7 +13,7 @@ bool GasRatioValid(std::int32_t ratioA, std::int32_t ratioB) {
 
 QString FlowChoiceRefusal(const FlowChoice& choice) {
   if (!GasRatioValid(choice.ratioA, choice.ratioB)) return kGasRatioError;
-  if (choice.flow < 0 || choice.flow > kMaxFlowMlMin) return kFlowInvalid;
+  if (!WithinLimit(LimitId::Flow, choice.flow)) return kFlowInvalid;
   return {};
 }
 

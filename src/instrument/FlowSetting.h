@@ -15,10 +15,6 @@ inline const QString kGasRatioError = QStringLiteral("气体比例错误！");
 inline const QString kFlowInvalid = QStringLiteral("流量 无效！");
 inline const QString kMixtureName = QStringLiteral("混合");
 
-// The flow goes to the module as an unsigned 16-bit number (ml/min); a value
-// outside this range would arrive as a different flow.
-inline constexpr std::int32_t kMaxFlowMlMin = 0xFFFF;
-
 // What the flow dialog reads from its controls.
 struct FlowChoice {
   std::int32_t gasASelection = kNitrogenListIndex;  // gas list indexes

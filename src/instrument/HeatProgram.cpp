@@ -1,6 +1,7 @@
 #include "HeatProgram.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "CKIVDoc.h"
 #include "CommandSender.h"
@@ -19,21 +20,18 @@ QString Blanks(int n) {
   return QString(n, QLatin1Char(' '));
 }
 
-bool InRange(int value, int low, int high) {
-  return value >= low && value <= high;
-}
-
 }  // namespace
 
 QString CheckSegment(int temp, int rate, int hold) {
-  if (!InRange(temp, kHeatTempMin, kHeatTempMax)) return QStringLiteral("温度 无效！");
-  if (!InRange(rate, kHeatRateMin, kHeatRateMax)) return QStringLiteral("升温速率 无效！");
-  if (!InRange(hold, kHeatHoldMin, kHeatHoldMax)) return QStringLiteral("恒温时间 无效！");
+  for (const auto& [id, value] :
+       {std::pair{LimitId::HeatTemp, temp}, std::pair{LimitId::HeatRate, rate},
+        std::pair{LimitId::HeatHold, hold}})
+    if (!WithinLimit(id, value)) return InvalidText(id);
   return {};
 }
 
 bool ColdSetpointValid(int temp) {
-  return InRange(temp, kColdTempMin, kColdTempMax);
+  return WithinLimit(LimitId::ColdTrapTemp, temp);
 }
 
 QString SegmentListHeader() {

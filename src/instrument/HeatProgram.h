@@ -11,20 +11,21 @@
 #include <cstdint>
 #include <optional>
 
+#include "CommandLimits.h"
 #include "StepRecords.h"
 
 class CKIVDoc;
 class CommandSender;
 class Pause;
 
-inline constexpr int kHeatTempMin = 0;
-inline constexpr int kHeatTempMax = 1200;
-inline constexpr int kHeatRateMin = 1;
-inline constexpr int kHeatRateMax = 30;
-inline constexpr int kHeatHoldMin = 0;
-inline constexpr int kHeatHoldMax = 9999;
-inline constexpr int kColdTempMin = -160;
-inline constexpr int kColdTempMax = 0;
+inline constexpr int kHeatTempMin = LimitMin(LimitId::HeatTemp);
+inline constexpr int kHeatTempMax = LimitMax(LimitId::HeatTemp);
+inline constexpr int kHeatRateMin = LimitMin(LimitId::HeatRate);
+inline constexpr int kHeatRateMax = LimitMax(LimitId::HeatRate);
+inline constexpr int kHeatHoldMin = LimitMin(LimitId::HeatHold);
+inline constexpr int kHeatHoldMax = LimitMax(LimitId::HeatHold);
+inline constexpr int kColdTempMin = LimitMin(LimitId::ColdTrapTemp);
+inline constexpr int kColdTempMax = LimitMax(LimitId::ColdTrapTemp);
 
 // A program of up to ten segments, as the dialog and the document keep it.
 struct HeatSegments {

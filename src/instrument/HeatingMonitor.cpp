@@ -47,8 +47,23 @@ bool ToppedOut(HeatingWatch& watch, float bed) {
   } else {
     ++watch.ticksSinceRise;
   }
-  return watch.ticks > ProgramSeconds(watch.program, watch.startTemp) &&
-         watch.ticksSinceRise >= kHeatTopTicks;
+  watch.toppedOut = watch.ticks > ProgramSeconds(watch.program, watch.startTemp) &&
+                    watch.ticksSinceRise >= kHeatTopTicks;
+  return watch.toppedOut;
+}
+
+bool HeatingProgramEnded(const CKIVDoc& doc, const HeatingWatch& watch) {
+  return doc.m_programRunning == 0 || watch.toppedOut;
+}
+
+bool HeatingTopReached(const CKIVDoc& doc, const HeatingWatch& watch) {
+  return doc.m_heatReached == 1 || watch.topReached;
+}
+
+void EndHeatingProgram(CKIVDoc& doc, FrameHooks& frame) {
+  frame.StopTimer(timer_id::kHeatMonitor);
+  doc.m_programRunning = 0;
+  doc.m_heatReached = 0;
 }
 
 void HeatingMonitorTick(CKIVDoc& doc, const LiveReadings& readings, HeatingWatch& watch,
@@ -59,12 +74,12 @@ void HeatingMonitorTick(CKIVDoc& doc, const LiveReadings& readings, HeatingWatch
   }
   const float bed = readings.bedTemp.load();
   if (ToppedOut(watch, bed) && doc.m_heatReached == 0) doc.m_heatReached = 1;
-  if (!HeatMonitorTick(doc.m_heatReached, watch.target, bed)) return;
+  const bool over = HeatMonitorTick(doc.m_heatReached, watch.target, bed);
+  if (doc.m_heatReached == 1) watch.topReached = true;
+  if (!over) return;
   if (doc.m_heatDlgOpen == 1 && dialogStop) {
     dialogStop();
     return;
   }
-  frame.StopTimer(timer_id::kHeatMonitor);
-  doc.m_programRunning = 0;
-  doc.m_heatReached = 0;
+  EndHeatingProgram(doc, frame);
 }

@@ -38,6 +38,13 @@ struct HeatingWatch {
   float startTemp = 0.0f;   // the bed at the first tick
   float top = 0.0f;         // the highest bed so far, in steps of kHeatRiseMargin
   std::int32_t ticksSinceRise = 0;
+  // The program has run its own time and the bed no longer rises: the
+  // heater is done, whatever the bed reached.
+  bool toppedOut = false;
+  // The monitor has noted the target reached (by either rule). Unlike
+  // m_heatReached it stays once the program is over: a bed that topped out
+  // short and cooled fast is reached and over on the same tick.
+  bool topReached = false;
 };
 
 // A watch for a program that has just been started.
@@ -54,6 +61,18 @@ bool HeatMonitorTick(std::int32_t& reached, int target, float furnaceTemp);
 // Follows the bed over one tick; true once the program's time has passed and
 // the bed has not risen for kHeatTopTicks.
 bool ToppedOut(HeatingWatch& watch, float bed);
+
+// Whether a watched program is over as far as can be known: stopped (by the
+// user, an alarm, or this monitor once the bed fell below the target), or
+// run for its own time with the bed no longer rising.
+bool HeatingProgramEnded(const CKIVDoc& doc, const HeatingWatch& watch);
+
+// Whether the watched program has reached its top, now or before it ended.
+bool HeatingTopReached(const CKIVDoc& doc, const HeatingWatch& watch);
+
+// Declares the program over: the monitor stops, and the furnace counts as
+// idle again.
+void EndHeatingProgram(CKIVDoc& doc, FrameHooks& frame);
 
 // The work of timer 2009. Unless a user-programmed run is active, the target
 // and the program are the manual program's. While the manual heating dialog

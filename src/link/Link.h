@@ -60,6 +60,7 @@ class Link final : public FrameSink, public LinkControl {
   // listeners and every connection. Safe to call twice.
   void CloseLinks() override;
   bool InstrumentAlive() const override { return linkSilence.load() < kSilenceLimit; }
+  bool FlowModuleConnected() const override { return HasConnection(Role::FlowModule); }
 
   void Send(Peer to, std::span<const std::uint8_t> bytes) override;
 

@@ -11,5 +11,8 @@ class LinkControl {
   virtual void ConnectionTick(CaptionTarget& frame) = 0;
   // True while the instrument has sent something within the last 15 ticks.
   virtual bool InstrumentAlive() const = 0;
+  // True while the flow module has a connection; stand-ins without one say
+  // true, so that what waits for it is not held up.
+  virtual bool FlowModuleConnected() const { return true; }
   virtual void CloseLinks() = 0;
 };

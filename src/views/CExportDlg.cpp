@@ -12,6 +12,7 @@
 #include "CKIVDoc.h"
 #include "ChartAxes.h"
 #include "ChartLimits.h"
+#include "CommandLimits.h"
 #include "DialogUnits.h"
 #include "Prompts.h"
 #include "UaeProgramEdit.h"
@@ -27,16 +28,12 @@ const QString kInvalidValue = QStringLiteral("数值 无效！");
 constexpr float kMinSignalRange = 500.0f;  // mV
 constexpr float kMinTimeRangeHours = 10.0f;
 constexpr std::int32_t kSecondsPerHour = 3600;
-constexpr std::int32_t kSecondsPerMinute = 60;
-constexpr float kMinStepValue = 1.0f;  // minutes of a wait, loop count
 
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 // 2^31: the first float whose truncation no longer fits an int32.
 constexpr float kInt32Ceiling = 2147483648.0f;
-// The time range is stored in seconds and the runner counts a wait in
-// seconds, both as int32.
+// The time range is stored in seconds as int32.
 constexpr float kMaxTimeRangeHours = static_cast<float>(kInt32Max / kSecondsPerHour);
-constexpr float kMaxWaitMinutes = static_cast<float>(kInt32Max / kSecondsPerMinute);
 
 struct ModeTexts {
   const char* window;
@@ -155,9 +152,10 @@ bool CExportDlg::Accepts(ValueMode mode, float value) {
     case ValueMode::TimeRange:
       return value >= kMinTimeRangeHours && std::trunc(value) <= kMaxTimeRangeHours;
     case ValueMode::AddWait:
-      return value >= kMinStepValue && std::trunc(value) <= kMaxWaitMinutes;
+      // The same limits as a template's steps are checked against.
+      return WithinLimit(LimitId::WaitTime, std::trunc(value));
     case ValueMode::AddLoop:
-      return value >= kMinStepValue && value < kInt32Ceiling;
+      return WithinLimit(LimitId::LoopCount, std::trunc(value));
     case ValueMode::ShowWait:
     case ValueMode::ShowLoop:
       break;

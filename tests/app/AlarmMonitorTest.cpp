@@ -161,3 +161,37 @@ TEST_F(Alarms, WhatASafetyActionStopsIsNoLongerMarkedRunning) {
   EXPECT_EQ(doc.m_zoneOn[1], 0);
   EXPECT_EQ(doc.m_zoneOn[2], 1);
 }
+
+// During a user-programmed run an alarm that stops something running ends
+// the run, with its warning as the cause; one that finds nothing to stop,
+// or comes with no run active, leaves the run alone.
+TEST_F(Alarms, AnAlarmThatStopsSomethingDuringARunEndsTheRun) {
+  struct Case {
+    int slot;
+    bool heating;
+    int zoneOn;  // zone 1 on (1) or off (0)
+    bool running;
+    bool ends;
+  };
+  const Case cases[] = {
+      {3, true, 0, true, true},    // thermocouple out of the furnace, heating
+      {3, false, 0, true, false},  // the same, nothing heating
+      {12, false, 1, true, true},  // six-port oven fault, its zone on
+      {12, false, 0, true, false}, {5, true, 1, true, false},  // a gas leak stops nothing
+      {3, true, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " heating " << c.heating);
+    for (auto& slot : readings.alarm) slot = 0;
+    ticks = {};
+    doc.m_uaeRunning = c.running ? 1 : 0;
+    doc.m_programRunning = c.heating ? 1 : 0;
+    doc.m_zoneOn[1] = static_cast<std::uint8_t>(c.zoneOn);
+    std::vector<QString> causes;
+    monitor.SetRunEnder([&](const QString& cause) { causes.push_back(cause); });
+    readings.alarm[c.slot] = 1;
+    Tick(16);
+    ASSERT_EQ(causes.size(), c.ends ? 1u : 0u);
+    if (c.ends) EXPECT_EQ(causes[0], prompts.shown.back().text);
+  }
+}

@@ -208,8 +208,9 @@ TEST_F(MainFrame, CloseCommandAndTabCloseLeaveEveryPageOpen) {
 }
 
 TEST_F(MainFrame, EveryCommandWithItsFeatureIsEnabled) {
-  for (int id : {cmd::kReport, cmd::kTempLine, cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216, cmd::kStop, cmd::kHeating,
-                 cmd::kSettings, cmd::kZero, cmd::kFlip, cmd::kUserProgram, cmd::kExpInfo})
+  for (int id :
+       {cmd::kReport, cmd::kTempLine, cmd::kAbout, cmd::kExit, cmd::kClose, 210, 216, cmd::kStop,
+        cmd::kHeating, cmd::kSettings, cmd::kZero, cmd::kFlip, cmd::kUserProgram, cmd::kExpInfo})
     EXPECT_TRUE(frame->Action(id)->isEnabled()) << id;
 }
 
@@ -249,13 +250,32 @@ TEST_F(MainFrame, ClosingTheWindowSaysGoodbyeToThePeersOnce) {
   EXPECT_EQ(link.closed, 1);
 }
 
-TEST_F(MainFrame, SigtermClosesTheWindowLikeItsCloseBox) {
-  frame->show();
-  SignalCloser closer(frame.get());
-  ::raise(SIGTERM);
-  for (int i = 0; i < 200 && frame->isVisible(); ++i) QApplication::processEvents();
-  EXPECT_FALSE(frame->isVisible());
-  EXPECT_EQ(link.closed, 1);
+// A signal to end (SIGHUP when the terminal closes or the user logs out) has
+// nobody to answer: what runs is stopped without a question, then the
+// goodbye; a second signal during the close changes nothing.
+TEST_F(MainFrame, EverySignalToEndStopsWhatRunsAndSaysGoodbyeOnce) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    frame = MakeFrame();
+    frame->show();
+    link.closed = 0;
+    wire.Clear();
+    prompts.shown.clear();
+    liveDoc.m_zoneOn[0] = 1;
+    liveDoc.m_zoneTemp[0] = 120;
+    SignalCloser closer([&] { frame->CloseUnattended(); });
+    link.whenClosed = [] { ::raise(SIGTERM); };
+    ::raise(signal);
+    for (int i = 0; i < 200 && frame->isVisible(); ++i) QApplication::processEvents();
+    link.whenClosed = nullptr;
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(link.closed, 1);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(liveDoc.m_zoneOn[0], 0);
+    EXPECT_EQ(wire.FramesTo(Peer::Instrument),
+              (std::vector<std::vector<std::uint8_t>>{{0x41, 0x00, 0x00, 0x31, 0xFF, 0xFC}}));
+  }
 }
 
 // A warning box runs its own event loop over the main window; a SIGTERM that
@@ -264,7 +284,7 @@ TEST_F(MainFrame, ClosingWhileAWarningBoxIsOpenFinishesTheBoxAndSaysGoodbye) {
   MessageBoxPrompts boxes;
   boxes.SetParent(frame.get());
   frame->show();
-  SignalCloser closer(frame.get());
+  SignalCloser closer([&] { frame->CloseUnattended(); });
   std::optional<PromptAnswer> answer;
   QTimer::singleShot(0, frame.get(), [&] {
     QTimer::singleShot(0, frame.get(), [] { ::raise(SIGTERM); });

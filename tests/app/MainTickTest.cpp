@@ -13,6 +13,7 @@
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "CrashSnapshot.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "SeriesFiles.h"
 #include "TimerIds.h"
@@ -51,7 +52,7 @@ TEST_F(MainTick, WithTheLinkDownOnlyTheUpkeepRuns) {
   EXPECT_TRUE(wire.events.empty());
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_TRUE(liveDoc.m_voltage.empty());
-  EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
+  EXPECT_TRUE(CrashSnapshotsIn(dir.path()).isEmpty());
 }
 
 TEST_F(MainTick, ALiveTickPollsSamplesAndWarnsAfterSixteenTicks) {
@@ -86,17 +87,62 @@ TEST_F(MainTick, TicksGoOnWhileAWarningIsOpenAndDoNotShowItTwice) {
   EXPECT_EQ(frame->m_alarmTicks[16], AlarmMonitor::kShowing + 2);
 }
 
-TEST_F(MainTick, TheCrashSnapshotIsWrittenOnThe3001stLiveTick) {
+TEST_F(MainTick, TheFirstSnapshotIsWrittenAfterAMinuteUnderThisStartsOwnName) {
   link.alive = true;
-  Tick(3000);
-  EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
+  Tick(299);
+  EXPECT_TRUE(CrashSnapshotsIn(dir.path()).isEmpty());
   Tick();
   frame->SnapshotWriter().WaitIdle();
-  EXPECT_EQ(QFileInfo(dir.filePath("crash.dat")).size(), 4 + 8 * 3001);
+  const QString own = dir.filePath("crash-20261218093005.dat");  // the fixed clock's start
+  EXPECT_EQ(frame->OwnSnapshot().Path(), own);
+  EXPECT_EQ(QFileInfo(own).size(), 4 + 8 * 300);
+  Tick(300);
+  frame->SnapshotWriter().WaitIdle();
+  EXPECT_EQ(QFileInfo(own).size(), 4 + 8 * 600);
+}
+
+// A start that was killed leaves its snapshot; the next one writes its own
+// beside it and never touches the first, and a clean close takes only its own.
+TEST_F(MainTick, ASecondStartKeepsTheFirstStartsSnapshotAndACleanCloseRemovesOnlyItsOwn) {
+  link.alive = true;
+  Tick(300);
+  frame->SnapshotWriter().WaitIdle();
+  const QString first = frame->OwnSnapshot().Path();
+  frame.reset();  // killed: no close
+  const QByteArray firstBytes = FileBytes(first);
+  ASSERT_EQ(firstBytes.size(), 4 + 8 * 300);
+
+  frame = MakeFrame();
+  frame->OpenLivePage();
+  Tick(600);
+  frame->SnapshotWriter().WaitIdle();
+  const QString second = frame->OwnSnapshot().Path();
+  EXPECT_EQ(second, dir.filePath("crash-20261218093005_2.dat"));
+  EXPECT_EQ(QFileInfo(second).size(), 4 + 8 * 900);
+  EXPECT_EQ(FileBytes(first), firstBytes);
+
+  frame->show();
+  ASSERT_TRUE(frame->close());
+  EXPECT_FALSE(QFile::exists(second));
+  EXPECT_EQ(FileBytes(first), firstBytes);
+  EXPECT_EQ(QDir(dir.path()).entryList({"*crash*"}, QDir::Files | QDir::Hidden),
+            QStringList{"crash-20261218093005.dat"});
+}
+
+// Ended by a signal or a lost display, nobody agreed to drop the live
+// series: the snapshot stays for the next start to offer.
+TEST_F(MainTick, AnUnattendedCloseKeepsTheSnapshot) {
+  link.alive = true;
+  Tick(300);
+  frame->show();
+  frame->CloseUnattended();
+  EXPECT_EQ(link.closed, 1);
+  EXPECT_EQ(QFileInfo(dir.filePath("crash-20261218093005.dat")).size(), 4 + 8 * 300);
 }
 
 // The disk is held at a gate: the tick that makes the snapshot returns all the
-// same, ticks go on, and closing the window waits for the write.
+// same, ticks go on, and closing the window waits for the write before it
+// removes the snapshot, so that no late write brings it back.
 TEST_F(MainTick, TheSnapshotTickDoesNotWaitForTheDiskButClosingDoes) {
   std::mutex mutex;
   std::condition_variable changed;
@@ -111,9 +157,9 @@ TEST_F(MainTick, TheSnapshotTickDoesNotWaitForTheDiskButClosingDoes) {
     return finished;
   });
   link.alive = true;
-  Tick(3001 + 50);
-  EXPECT_FALSE(QFile::exists(dir.filePath("crash.dat")));
-  EXPECT_EQ(liveDoc.m_voltage.size(), 3051u);
+  Tick(300 + 50);
+  EXPECT_TRUE(CrashSnapshotsIn(dir.path()).isEmpty());
+  EXPECT_EQ(liveDoc.m_voltage.size(), 350u);
 
   frame->show();
   link.whenClosed = [&] {
@@ -126,8 +172,8 @@ TEST_F(MainTick, TheSnapshotTickDoesNotWaitForTheDiskButClosingDoes) {
   EXPECT_EQ(link.closed, 1);
   std::lock_guard lock(mutex);
   EXPECT_TRUE(finished);
-  EXPECT_EQ(bytes, 4u + 8u * 3001u);
-  EXPECT_EQ(QFileInfo(dir.filePath("crash.dat")).size(), 4 + 8 * 3001);
+  EXPECT_EQ(bytes, 4u + 8u * 300u);
+  EXPECT_TRUE(CrashSnapshotsIn(dir.path()).isEmpty());
 }
 
 TEST_F(MainTick, DeleteThenRestoreGivesTheCurvesBackAndASecondRestoreDoesNothing) {
@@ -265,7 +311,7 @@ TEST_F(MainTick, ASaveThatFailsIsReported) {
   Fill(liveDoc, 2);
   prompts.files = {dir.filePath("no/such/folder/run.dat")};
   frame->OnCommand(cmd::kSaveData);
-  EXPECT_EQ(Texts(), "数据保存失败！");
+  EXPECT_EQ(Texts(), "数据保存失败！文件夹不存在");
 }
 
 TEST_F(MainTick, ZoomCommandsStepTheActiveChart) {

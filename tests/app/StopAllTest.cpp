@@ -7,6 +7,7 @@
 #include "RecordingHooks.h"
 #include "ScriptedPrompts.h"
 #include "TimerIds.h"
+#include "UaeRun.h"
 #include "WireRecorder.h"
 
 namespace {
@@ -42,8 +43,8 @@ TEST_F(StopAll, AsksInOrderAndStopsEachActivityOnOk) {
   // Stopping the run switches everything off, the heating program included,
   // so heating is not asked about again.
   EXPECT_EQ(Questions(),
-            QStringList({"自定义实验将停止！", "TCD升温将停止！", "蒸汽发生器升温将停止！",
-                         "管路升温将停止！", "低温控制将停止！"}));
+            QStringList({"自定义实验将停止！已记录的数据将保存为未完成实验。", "TCD升温将停止！",
+                         "蒸汽发生器升温将停止！", "管路升温将停止！", "低温控制将停止！"}));
   EXPECT_EQ(doc.m_programRunning, 0);
   for (const auto& box : prompts.shown) {
     EXPECT_EQ(box.title, "提示");
@@ -55,6 +56,21 @@ TEST_F(StopAll, AsksInOrderAndStopsEachActivityOnOk) {
   EXPECT_EQ(doc.m_coldOn, 0);
   const auto frames = wire.FramesTo(Peer::Instrument);
   EXPECT_EQ(frames.back(), (std::vector<std::uint8_t>{0x47, 0, 0, 0x31, 0xFF, 0xFC}));
+}
+
+// The run's question says what becomes of its data, as the editor's stop
+// does, and the runner's early end (which saves it) is what stops it.
+TEST_F(StopAll, ARunIsEndedByTheEarlyEndItIsGiven) {
+  doc.m_uaeRunning = 1;
+  int ends = 0;
+  EXPECT_TRUE(ConfirmStopAll(doc, commands, wire, prompts, hooks, [&] {
+    ++ends;
+    doc.m_uaeRunning = 0;
+  }));
+  EXPECT_EQ(ends, 1);
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, kRunStopQuestion);
+  EXPECT_TRUE(wire.events.empty());
 }
 
 TEST_F(StopAll, AHeatingProgramAloneIsAskedAboutAndStopped) {

@@ -114,6 +114,8 @@ TEST_F(FlowSetDlgTest, RefusedChoicesStoreAndSendNothing) {
   };
   const Case cases[] = {{"50", "40", "30", kGasRatioError},
                         {"100", "0", "-5", kFlowInvalid},
+                        {"100", "0", "1001", kFlowInvalid},
+                        {"100", "0", "abc", QStringLiteral("请输入一个整数。")},
                         {"", "0", "30", QStringLiteral("请输入一个整数。")},
                         {"100", "0", "-", QStringLiteral("请输入一个整数。")}};
   for (const Case& c : cases) {

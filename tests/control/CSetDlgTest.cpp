@@ -127,7 +127,7 @@ TEST_F(CSetDlgTest, LoopVolumeIsStoredOnlyAndBridgeVoltageSendsItsLowByte) {
   EXPECT_FLOAT_EQ(doc.m_loopVolume, 1.25f);
   EXPECT_TRUE(wire.events.empty());
 
-  const std::pair<int, std::uint8_t> voltages[] = {{12, 0x0C}, {0, 0x00}, {268, 0x0C}};
+  const std::pair<int, std::uint8_t> voltages[] = {{12, 0x0C}, {0, 0x00}, {14, 0x0E}};
   for (const auto& [volts, byte] : voltages) {
     wire.Clear();
     Dialog().BridgeVoltageEdit()->setText(QString::number(volts));
@@ -136,6 +136,35 @@ TEST_F(CSetDlgTest, LoopVolumeIsStoredOnlyAndBridgeVoltageSendsItsLowByte) {
     EXPECT_EQ(wire.events, (std::vector{FrameEvent(Peer::Instrument, {0x3C, byte, 0xFF, 0xFC})}));
   }
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// What the instrument cannot mean is refused by its field and not sent: a
+// bridge voltage of 268 V would arrive as 12 V, a range of 70000 ml/min as
+// 4464.
+TEST_F(CSetDlgTest, ValuesOutsideTheLimitsAreRefusedByField) {
+  const struct {
+    QLineEdit* edit;
+    const char* text;
+    const char* button;
+    const char* notice;
+  } cases[] = {
+      {Dialog().BridgeVoltageEdit(), "268", "bridgeVoltageOk", "桥压 无效！"},
+      {Dialog().BridgeVoltageEdit(), "-1", "bridgeVoltageOk", "桥压 无效！"},
+      {Dialog().RangeEdit(), "70000", "rangeOk", "量程 无效！"},
+      {Dialog().RangeEdit(), "0", "rangeOk", "量程 无效！"},
+      {Dialog().LoopVolumeEdit(), "0", "loopVolumeOk", "体积 无效！"},
+      {Dialog().LoopVolumeEdit(), "-0.5", "loopVolumeOk", "体积 无效！"},
+  };
+  for (const auto& c : cases) {
+    prompts.shown.clear();
+    c.edit->setText(QString::fromLatin1(c.text));
+    Click(c.button);
+    ASSERT_EQ(Texts(), std::vector<QString>{QString::fromUtf8(c.notice)}) << c.text;
+  }
+  EXPECT_TRUE(wire.events.empty());
+  EXPECT_EQ(doc.m_flowRange[0], 200);
+  EXPECT_FLOAT_EQ(doc.m_loopVolume, 0.5f);
+  EXPECT_EQ(doc.m_bridgeVoltage, 9);
 }
 
 // Text that is not a number names its field and changes nothing.

@@ -12,6 +12,7 @@
 
 #include "CCompareDoc.h"
 #include "QStringPrinter.h"
+#include "SafeFileWriter.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ TEST(CompareSpreadsheetTest, FailureLeavesNothingAndKeepsAnEarlierFile) {
   huge.m_curveVolt.emplace_back(1048576, 1);
   huge.m_curveTemp.emplace_back(1048576, 20.0f);
   EXPECT_FALSE(WriteCompareSpreadsheet(huge, earlier));
+  EXPECT_EQ(LastWriteError(), (WriteError{WriteError::Cause::SheetRowLimit, 1048576}));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), before);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.xlsx"});

@@ -38,7 +38,7 @@ TEST(ConcFileTest, LayoutMatchesTheByteFixtureBothWays) {
   EXPECT_EQ(EncodeConcFile(Fixture()).toHex(' '), Hex(kFixtureBytes).toHex(' '));
   ConcFile read;
   read.curve = {9.0f, 9.0f, 9.0f};  // replaced, not appended to
-  EXPECT_TRUE(DecodeConcFile(Hex(kFixtureBytes), read));
+  EXPECT_EQ(DecodeConcFile(Hex(kFixtureBytes), read), FileDamage::None);
   EXPECT_EQ(read, Fixture());
 }
 
@@ -49,10 +49,10 @@ TEST(ConcFileTest, SavedFileLoadsBackWhole) {
   ASSERT_TRUE(SaveConcFile(path, Fixture()));
   EXPECT_EQ(FileBytes(path), Hex(kFixtureBytes));
   ConcFile read;
-  ASSERT_TRUE(LoadConcFile(path, read));
+  ASSERT_TRUE(LoadConcFile(path, read).Whole());
   EXPECT_EQ(read, Fixture());
 
-  EXPECT_FALSE(LoadConcFile(dir.filePath(QStringLiteral("无.conc")), read));
+  EXPECT_FALSE(LoadConcFile(dir.filePath(QStringLiteral("无.conc")), read).opened);
   EXPECT_EQ(read, Fixture());
   EXPECT_FALSE(SaveConcFile(dir.filePath(QStringLiteral("无此目录/a.conc")), Fixture()));
 }
@@ -74,7 +74,7 @@ TEST(ConcFileTest, FileCutShortKeepsTheFieldsBeyondTheCut) {
   // Cut inside W: the fields before it are read, W is emptied, the rest stay.
   const QByteArray cut = Hex(kFixtureBytes).left(4 + 8 + 6 + 6 + 8 + 4 + 2);
   ConcFile read = Previous();
-  EXPECT_FALSE(DecodeConcFile(cut, read));
+  EXPECT_EQ(DecodeConcFile(cut, read), FileDamage::CountBeyondEnd);
   EXPECT_EQ(read.curve, Fixture().curve);
   EXPECT_EQ(read.operatorName, "A");
   EXPECT_FLOAT_EQ(read.amount, 0.5f);
@@ -85,7 +85,7 @@ TEST(ConcFileTest, FileCutShortKeepsTheFieldsBeyondTheCut) {
 
   // Nothing at all: the curve is emptied, everything else stays.
   read = Previous();
-  EXPECT_FALSE(DecodeConcFile(QByteArray(), read));
+  EXPECT_EQ(DecodeConcFile(QByteArray(), read), FileDamage::CutShort);
   EXPECT_TRUE(read.curve.empty());
   EXPECT_EQ(read.sampleName, QStringLiteral("旧"));
   EXPECT_EQ(read.area, 99);
@@ -94,13 +94,15 @@ TEST(ConcFileTest, FileCutShortKeepsTheFieldsBeyondTheCut) {
 TEST(ConcFileTest, CountsAreNeverTrusted) {
   // A huge curve count over three floats and a stray byte: three values.
   ConcFile read = Previous();
-  EXPECT_FALSE(DecodeConcFile(Hex("ffffff7f 0000803f 00000040 00004040 ff"), read));
+  EXPECT_EQ(DecodeConcFile(Hex("ffffff7f 0000803f 00000040 00004040 ff"), read),
+            FileDamage::CountBeyondEnd);
   EXPECT_EQ(read.curve, (std::vector<float>{1.0f, 2.0f, 3.0f}));
   EXPECT_EQ(read.sampleName, "");  // its count could not be read
 
   // A negative curve count reads as none; reading goes on with the name.
   read = Previous();
-  EXPECT_FALSE(DecodeConcFile(Hex("00000080 01000000 4100 00000080"), read));
+  EXPECT_EQ(DecodeConcFile(Hex("00000080 01000000 4100 00000080"), read),
+            FileDamage::NegativeCount);
   EXPECT_TRUE(read.curve.empty());
   EXPECT_EQ(read.sampleName, "A");
   EXPECT_EQ(read.operatorName, "");  // a negative string count is empty
@@ -108,7 +110,7 @@ TEST(ConcFileTest, CountsAreNeverTrusted) {
 
   // A string count larger than the rest is cut to it.
   read = Previous();
-  EXPECT_FALSE(DecodeConcFile(Hex("00000000 ffffff7f 41004200"), read));
+  EXPECT_EQ(DecodeConcFile(Hex("00000000 ffffff7f 41004200"), read), FileDamage::CountBeyondEnd);
   EXPECT_EQ(read.sampleName, "AB");
 }
 

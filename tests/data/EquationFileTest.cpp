@@ -30,12 +30,16 @@ TEST(EquationFileTest, SavedFileReadsBack) {
   ASSERT_TRUE(SaveEquation(path, line));
   EXPECT_EQ(FileBytes(path).size(), kEquationFileSize);
   EquationLine read;
-  ASSERT_TRUE(LoadEquation(path, read));
+  FileDamage damage = FileDamage::CutShort;
+  ASSERT_TRUE(LoadEquation(path, read, &damage));
   EXPECT_EQ(read, line);
-  // Bytes after the line are not part of it.
+  EXPECT_EQ(damage, FileDamage::None);
+  // Bytes after the line are not part of it, and tell that the file is not
+  // just a line.
   PutFile(path, Hex(kLineHex) + QByteArray(100, 'x'));
-  ASSERT_TRUE(LoadEquation(path, read));
+  ASSERT_TRUE(LoadEquation(path, read, &damage));
   EXPECT_EQ(read, (EquationLine{2.5f, -1.0f}));
+  EXPECT_EQ(damage, FileDamage::TrailingBytes);
   EXPECT_FALSE(SaveEquation(dir.filePath("no/such/folder/a.eqt"), line));
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "ConcFile.h"
 #include "FileBytes.h"
 #include "QStringPrinter.h"
 #include "ReportFiles.h"
@@ -74,14 +75,14 @@ TEST(ReportFilesTest, EachLayoutMatchesItsByteFixture) {
 
   HeatReportFile heat;
   heat.marks = {{9, 9}, {8, 8}};  // replaced by the file's marks
-  EXPECT_TRUE(DecodeHeatReport(Hex(kHeatBytes), heat));
+  EXPECT_EQ(DecodeHeatReport(Hex(kHeatBytes), heat), FileDamage::None);
   EXPECT_EQ(heat, HeatFixture());
   PulseReportFile pulse;
-  EXPECT_TRUE(DecodePulseReport(Hex(kPulseBytes), pulse));
+  EXPECT_EQ(DecodePulseReport(Hex(kPulseBytes), pulse), FileDamage::None);
   EXPECT_EQ(pulse, PulseFixture());
   DesorptionReportFile desorption;
   desorption.voltages = {5, 6};
-  EXPECT_TRUE(DecodeDesorptionReport(Hex(kDesorptionBytes), desorption));
+  EXPECT_EQ(DecodeDesorptionReport(Hex(kDesorptionBytes), desorption), FileDamage::None);
   EXPECT_EQ(desorption, DesorptionFixture());
 }
 
@@ -91,7 +92,7 @@ TEST(ReportFilesTest, SecondCopyOfARepeatedValueWins) {
   bytes.replace(bytes.size() - 20, 4, Hex("0000803f"));
   bytes.replace(bytes.size() - 8, 4, Hex("00008040"));
   DesorptionReportFile r;
-  DecodeDesorptionReport(bytes, r);
+  EXPECT_EQ(DecodeDesorptionReport(bytes, r), FileDamage::None);
   EXPECT_FLOAT_EQ(r.stdPeakVolume, 0.5f);
   EXPECT_FLOAT_EQ(r.desorbedVolume, 2.0f);
 }
@@ -104,14 +105,14 @@ TEST(ReportFilesTest, SavedFilesLoadBack) {
   PulseReportFile pulse;
   DesorptionReportFile desorption;
   ASSERT_TRUE(SaveHeatReport(path, HeatFixture()));
-  ASSERT_TRUE(LoadHeatReport(path, heat));
+  ASSERT_TRUE(LoadHeatReport(path, heat).Whole());
   EXPECT_EQ(heat, HeatFixture());
   ASSERT_TRUE(SavePulseReport(path, PulseFixture()));
   EXPECT_EQ(FileBytes(path), Hex(kPulseBytes));
-  ASSERT_TRUE(LoadPulseReport(path, pulse));
+  ASSERT_TRUE(LoadPulseReport(path, pulse).Whole());
   EXPECT_EQ(pulse, PulseFixture());
   ASSERT_TRUE(SaveDesorptionReport(path, DesorptionFixture()));
-  ASSERT_TRUE(LoadDesorptionReport(path, desorption));
+  ASSERT_TRUE(LoadDesorptionReport(path, desorption).Whole());
   EXPECT_EQ(desorption, DesorptionFixture());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
@@ -120,7 +121,7 @@ TEST(ReportFilesTest, FailuresLeaveTheReportAsItWas) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   PulseReportFile pulse = PulseFixture();
-  EXPECT_FALSE(LoadPulseReport(dir.filePath(QStringLiteral("missing.rept")), pulse));
+  EXPECT_FALSE(LoadPulseReport(dir.filePath(QStringLiteral("missing.rept")), pulse).opened);
   EXPECT_EQ(pulse, PulseFixture());
   EXPECT_FALSE(SavePulseReport(dir.filePath(QStringLiteral("no/such/folder.rept")), pulse));
   EXPECT_FALSE(SaveHeatReport(dir.path(), HeatFixture()));  // a folder
@@ -135,7 +136,7 @@ TEST(ReportFilesTest, CutShortFileKeepsWhatWasReadAndTheRestAsBefore) {
   r.pulseCount = QStringLiteral("9");
   r.residualArea = 77;
   r.atomicMass = QStringLiteral("kept");
-  EXPECT_FALSE(DecodePulseReport(whole.left(countAt + 4), r));
+  EXPECT_EQ(DecodePulseReport(whole.left(countAt + 4), r), FileDamage::CountBeyondEnd);
   EXPECT_EQ(r.stdPeakArea, 1000);
   EXPECT_FLOAT_EQ(r.stdPeakVolume, 0.5f);
   EXPECT_EQ(r.pulseCount, QString());
@@ -145,7 +146,7 @@ TEST(ReportFilesTest, CutShortFileKeepsWhatWasReadAndTheRestAsBefore) {
   // A temperature-programmed file ending inside its second sample.
   HeatReportFile heat;
   heat.amount = 3.0f;
-  EXPECT_FALSE(DecodeHeatReport(Hex(kHeatBytes).left(4 + 8 + 6), heat));
+  EXPECT_EQ(DecodeHeatReport(Hex(kHeatBytes).left(4 + 8 + 6), heat), FileDamage::CountBeyondEnd);
   EXPECT_EQ(heat.voltages, std::vector<std::int32_t>{1000});
   EXPECT_EQ(heat.temperatures, std::vector<float>{25.5f});
   EXPECT_FLOAT_EQ(heat.amount, 3.0f);
@@ -153,20 +154,25 @@ TEST(ReportFilesTest, CutShortFileKeepsWhatWasReadAndTheRestAsBefore) {
 
 TEST(ReportFilesTest, HugeCountsAreCutAndNegativeCountsReadAsZero) {
   HeatReportFile heat;
-  EXPECT_FALSE(DecodeHeatReport(Hex("ffffff7f e8030000 0000cc41 0102"), heat));
+  EXPECT_EQ(DecodeHeatReport(Hex("ffffff7f e8030000 0000cc41 0102"), heat),
+            FileDamage::CountBeyondEnd);
   EXPECT_EQ(heat.voltages.size(), 1u);
 
+  // A name length of 0x40000000 over a few bytes: what is there is read,
+  // and the file is damaged.
   PulseReportFile pulse;
-  EXPECT_FALSE(DecodePulseReport(Hex("00000000 ffffff7f 41004200 43"), pulse));
+  EXPECT_EQ(DecodePulseReport(Hex("00000000 00000040 41004200 43"), pulse),
+            FileDamage::CountBeyondEnd);
   EXPECT_EQ(pulse.sampleName, QStringLiteral("AB"));
 
-  // A negative count reads nothing, and the fields after it are read in place.
+  // A negative count reads nothing, and the fields after it are read in
+  // place; no writer makes such a file, so it is damaged all the same.
   QByteArray bytes = Hex(kDesorptionBytes);
   bytes.replace(0, 4, Hex("fbffffff"));
   bytes.replace(4, 4, Hex("00000080"));  // name count INT32_MIN
   DesorptionReportFile desorption;
   desorption.voltages = {1, 2, 3};
-  EXPECT_TRUE(DecodeDesorptionReport(bytes, desorption));
+  EXPECT_EQ(DecodeDesorptionReport(bytes, desorption), FileDamage::NegativeCount);
   EXPECT_EQ(desorption, DesorptionFixture());
 }
 
@@ -193,3 +199,98 @@ TEST(ReportFilesTest, AnyFileCutAnywhereLoadsOnEveryPage) {
 }
 
 }  // namespace
+
+// The files as the pages write them after a run: a curve, the texts the
+// pages fill in, and for the temperature-programmed report two Tm marks;
+// and each kind as a fresh page saves it, with nothing in it.
+struct PageFiles {
+  QByteArray heat, pulse, desorption, conc;
+};
+
+PageFiles RunFiles() {
+  HeatReportFile heat;
+  for (int i = 0; i < 40; ++i) {
+    heat.voltages.push_back(200 + 30 * i);
+    heat.temperatures.push_back(25.0f + 10.0f * static_cast<float>(i));
+  }
+  heat.stdPeakArea = 123456;
+  heat.peakArea = 654321;
+  heat.amount = 0.4461f;
+  heat.marks = {{120, 80}, {300, 40}};
+
+  PulseReportFile pulse = PulseFixture();
+  pulse.voltages = heat.voltages;
+  pulse.weight = QStringLiteral("0.200000");
+  pulse.atomicMass = QStringLiteral("195.080");
+  pulse.crossSection = QStringLiteral("0.089");
+  pulse.stoichiometry = QStringLiteral("0.6667");
+
+  DesorptionReportFile desorption = DesorptionFixture();
+  desorption.voltages = heat.voltages;
+  desorption.sampleName = QStringLiteral("CuO");
+  desorption.weight = QStringLiteral("0.200000");
+
+  ConcFile conc;
+  conc.curve = heat.temperatures;
+  conc.sampleName = QStringLiteral("样");
+  conc.weight = QStringLiteral("0.200000");
+  conc.year = 2026;
+  conc.flow = QStringLiteral("30");
+  conc.unitLabel = QStringLiteral("*100浓度(%)");
+  return {EncodeHeatReport(heat), EncodePulseReport(pulse), EncodeDesorptionReport(desorption),
+          EncodeConcFile(conc)};
+}
+
+PageFiles FreshPageFiles() {
+  return {EncodeHeatReport({}), EncodePulseReport({}), EncodeDesorptionReport({}),
+          EncodeConcFile({})};
+}
+
+// What each reader makes of bytes.
+std::vector<FileDamage> DamageOnEveryPage(const QByteArray& bytes) {
+  HeatReportFile heat;
+  PulseReportFile pulse;
+  DesorptionReportFile desorption;
+  ConcFile conc;
+  return {DecodeHeatReport(bytes, heat), DecodePulseReport(bytes, pulse),
+          DecodeDesorptionReport(bytes, desorption), DecodeConcFile(bytes, conc)};
+}
+
+// Nothing in the files names their kind; their layouts tell them apart:
+// each is whole on its own page only, and an added byte is noticed there.
+TEST(ReportFilesTest, AFileIsWholeOnlyOnItsOwnPage) {
+  for (const PageFiles& files : {RunFiles(), FreshPageFiles()}) {
+    const QByteArray kinds[] = {files.heat, files.pulse, files.desorption, files.conc};
+    for (std::size_t kind = 0; kind < std::size(kinds); ++kind) {
+      const std::vector<FileDamage> read = DamageOnEveryPage(kinds[kind]);
+      for (std::size_t page = 0; page < read.size(); ++page) {
+        SCOPED_TRACE(testing::Message() << "file kind " << kind << " on page " << page);
+        EXPECT_EQ(read[page] == FileDamage::None, page == kind);
+      }
+      EXPECT_EQ(DamageOnEveryPage(kinds[kind] + '\0')[kind], FileDamage::TrailingBytes);
+    }
+  }
+}
+
+// The pulse report on the temperature-programmed page once showed its
+// weight's characters as the standard peak area.
+TEST(ReportFilesTest, APulseReportOnTheHeatPageIsDamaged) {
+  HeatReportFile heat;
+  EXPECT_NE(DecodeHeatReport(RunFiles().pulse, heat), FileDamage::None);
+}
+
+TEST(ReportFilesTest, AHeatReportCutInsideItsMarksKeepsTheFirstMarkAndIsDamaged) {
+  const QByteArray whole = RunFiles().heat;
+  HeatReportFile heat;
+  EXPECT_EQ(DecodeHeatReport(whole.chopped(8), heat), FileDamage::CountBeyondEnd);
+  EXPECT_EQ(heat.marks, (std::vector<ReportMark>{{120, 80}}));
+  EXPECT_EQ(heat.voltages.size(), 40u);
+  EXPECT_EQ(DecodeHeatReport(whole.chopped(3), heat), FileDamage::CountBeyondEnd);
+  EXPECT_EQ(heat.marks.size(), 1u);
+}
+
+TEST(ReportFilesTest, DamagedNoticeSaysWhatWasWrong) {
+  EXPECT_EQ(DamagedNotice(FileDamage::CutShort),
+            QStringLiteral("文件已损坏：内容不完整。已显示读取到的内容。"));
+  EXPECT_TRUE(DamagedNotice(FileDamage::TrailingBytes).startsWith(QStringLiteral("文件已损坏：")));
+}

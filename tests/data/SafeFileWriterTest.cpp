@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 
 #include "QStringPrinter.h"
 #include "SeriesFiles.h"
@@ -64,6 +67,48 @@ TEST(SafeFileWriterTest, AWriterThatFailsLeavesTheFolderAsItWas) {
   EXPECT_FALSE(WriteFileSafely(dir.filePath("none/new.dat"), QByteArrayView("x")));
   EXPECT_EQ(FileBytes(path), kOldBytes);
   EXPECT_EQ(Entries(dir.path()), QStringList{"data.dat"});
+}
+
+TEST(SafeFileWriterTest, AFailedSaveKeepsItsReasonUntilTheNextSave) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_FALSE(WriteFileSafely(dir.filePath("none/new.dat"), QByteArrayView("x")));
+  EXPECT_EQ(LastWriteError(), (WriteError{WriteError::Cause::System, ENOENT}));
+  EXPECT_EQ(WithWriteReason(QStringLiteral("数据保存失败！")),
+            QStringLiteral("数据保存失败！文件夹不存在"));
+  EXPECT_EQ(LastWriteError().Text(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+
+  ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+  EXPECT_FALSE(WriteFileSafely(dir.filePath("sub"), QByteArrayView("x")));
+  EXPECT_EQ(LastWriteError().Notice(), QStringLiteral("目标是文件夹"));
+
+  // A callback that fails on its own gives no reason, and none is made up.
+  EXPECT_FALSE(WriteFileSafely(dir.filePath("a.dat"), [](QIODevice&) { return false; }));
+  EXPECT_EQ(LastWriteError().cause, WriteError::Cause::Unknown);
+  EXPECT_EQ(WithWriteReason(QStringLiteral("保存失败！")), QStringLiteral("保存失败！"));
+
+  // Kept per thread: a failure elsewhere does not show here.
+  std::thread([&] { WriteFileSafely(dir.filePath("none/b.dat"), QByteArrayView("x")); }).join();
+  EXPECT_EQ(LastWriteError().cause, WriteError::Cause::Unknown);
+  ASSERT_TRUE(WriteFileSafely(dir.filePath("a.dat"), QByteArrayView("x")));
+  EXPECT_EQ(LastWriteError(), WriteError{});
+}
+
+TEST(SafeFileWriterTest, ReasonsInTheUsersWords) {
+  using Cause = WriteError::Cause;
+  const std::pair<WriteError, QString> cases[] = {
+      {{Cause::System, ENOSPC}, QStringLiteral("磁盘已满")},
+      {{Cause::System, EACCES}, QStringLiteral("没有写入权限")},
+      {{Cause::System, EROFS}, QStringLiteral("磁盘为只读")},
+      {{Cause::System, EIO}, QString::fromLocal8Bit(std::strerror(EIO))},
+      {{Cause::SheetRowLimit, 1048576}, QStringLiteral("数据超出表格的行数上限 1048576")},
+      {{Cause::None}, QString()},
+  };
+  for (const auto& [error, notice] : cases) EXPECT_EQ(error.Notice(), notice);
+  EXPECT_EQ((WriteError{Cause::System, ENOSPC}).Text(),
+            QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ((WriteError{Cause::SheetRowLimit, 1048576}).Text(),
+            QStringLiteral("more rows than a sheet holds (1048576)"));
 }
 
 // Libraries such as the PDF and spreadsheet writers open the file by name,

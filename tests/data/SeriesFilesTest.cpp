@@ -139,6 +139,31 @@ TEST_F(SeriesFilesTest, DamagedFileMessageNamesTheSamplesRead) {
   EXPECT_EQ(DamagedFileMessage(1234), QStringLiteral("文件已损坏，已读取 1234 个数据点。"));
 }
 
+// A whole file may still hold temperatures that are no numbers; they are
+// counted and told, as is a calibration point that is none.
+TEST_F(SeriesFilesTest, ValuesThatAreNoNumbersAreCountedAndTold) {
+  // NaN, +infinity, 25 ℃, -infinity.
+  PutFile(PathOf("nan.dat"), Hex("04000000 01000000 0000C07F 02000000 0000807F "
+                                 "03000000 0000C841 04000000 000080FF"));
+  CKIVDoc doc;
+  const LoadResult load = LoadSeries(doc, PathOf("nan.dat"));
+  EXPECT_FALSE(load.damaged);
+  EXPECT_EQ(load.nonFinite, 3);
+  EXPECT_EQ(LoadNotice(load, FileKind::Data),
+            QStringLiteral("文件中有 3 个温度值不是有效数字（NaN 或无穷大）。"));
+
+  // One whole point and a NaN in y, then a cut: both told, one line each.
+  PutFile(PathOf("nan.rat"), Hex("03000000 0000803F 00000040 0000803F 0000C07F 0000"));
+  const LoadResult points = LoadCalibration(doc, PathOf("nan.rat"));
+  EXPECT_EQ(points.nonFinite, 1);
+  EXPECT_EQ(LoadNotice(points, FileKind::Calibration),
+            QStringLiteral("文件已损坏，已读取 2 个数据点。\n"
+                           "文件中有 1 个标定点不是有效数字（NaN 或无穷大）。"));
+
+  EXPECT_TRUE(
+      LoadNotice(LoadSeries(doc, PathOf("nan.rat")), FileKind::Data).startsWith("文件已损坏"));
+}
+
 // (float32 x, float32 y) pairs: 1.5 → 00 00 C0 3F, -2 → 00 00 00 C0.
 TEST_F(SeriesFilesTest, CalibrationFileMatchesItsByteLayoutAndRoundTrips) {
   CKIVDoc doc;
@@ -292,42 +317,6 @@ TEST(FileKindTest, NameDecidesTheKindCaseSensitively) {
     EXPECT_EQ(FileKindOf(QString::fromUtf8(c.name)), c.page);
     EXPECT_EQ(CompareFileKindOf(QString::fromUtf8(c.name)), c.compare);
   }
-}
-
-TEST(CrashSnapshotTest, IsDueEvery3001Ticks) {
-  std::int32_t ticks = 0;
-  std::vector<int> due;
-  for (int tick = 1; tick <= 9003; ++tick) {
-    if (CountSnapshotTick(ticks)) due.push_back(tick);
-  }
-  EXPECT_EQ(due, (std::vector<int>{3001, 6002, 9003}));
-  EXPECT_EQ(ticks, 0);
-}
-
-TEST_F(SeriesFilesTest, CrashSnapshotHoldsTheWholeSeriesAndReplacesTheOldOne) {
-  CKIVDoc doc;
-  doc.m_dataFolder = dir.path();
-  std::int32_t ticks = 0;
-  int written = 0;
-  // Every live tick takes a sample; the third snapshot holds 9003 of them.
-  for (int tick = 1; tick <= 9003; ++tick) {
-    doc.m_voltage.push_back(tick);
-    doc.m_temperature.push_back(25.5f);
-    if (CountSnapshotTick(ticks)) {
-      ASSERT_TRUE(WriteCrashSnapshot(doc));
-      ++written;
-    }
-  }
-  EXPECT_EQ(written, 3);
-  const QByteArray bytes = FileBytes(dir.filePath("crash.dat"));
-  EXPECT_EQ(bytes.size(), 4 + 72024);
-  EXPECT_EQ(bytes.left(12), Hex("2B230000 01000000 0000CC41"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"crash.dat"});
-
-  doc.m_dataFolder = PathOf("gone");
-  EXPECT_FALSE(WriteCrashSnapshot(doc));
-  doc.m_dataFolder.clear();
-  EXPECT_FALSE(WriteCrashSnapshot(doc));
 }
 
 // The main tick encodes, the writer's thread writes: the file is the one the

@@ -29,6 +29,8 @@ class SteppedInstrument final : public FrameSink, public LinkControl {
 
   // Lets seconds of instrument time pass.
   void Advance(double seconds) { m_world.Advance(seconds); }
+  // An alarm code as the simulator's console raises it (0 clears them all).
+  void RaiseAlarm(int code) { m_world.RaiseAlarm(code); }
 
  private:
   void TakeFrames(kivsim::PeerKind peer, kivsim::CommandParser& parser);

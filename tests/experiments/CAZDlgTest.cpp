@@ -44,7 +44,7 @@ class AZDlgTest : public ::testing::Test {
 
 // Only the value of the chosen criterion is checked; the other is stored as
 // typed.
-TEST_F(AZDlgTest, OkStoresAValidStepAndRefusesTheChosenCriterionBelowItsMinimum) {
+TEST_F(AZDlgTest, OkStoresAValidStepAndRefusesTheChosenCriterionOutsideItsLimits) {
   struct Case {
     std::int32_t criterion;
     const char* count;
@@ -57,6 +57,10 @@ TEST_F(AZDlgTest, OkStoresAValidStepAndRefusesTheChosenCriterionBelowItsMinimum)
       {kZeroByCount, "2", "50", "调零次数不能少于3次！"},
       {kZeroByCount, "3", "0", nullptr},
       {kZeroByCount, "", "10", "请输入一个整数。"},
+      // Too many to mean anything: 9999999 zeroings would take 57 years.
+      {kZeroByCount, "9999999", "0", "调零次数 无效！"},
+      {kZeroByCount, "100", "0", nullptr},
+      {kZeroByBand, "0", "10001", "电压变动范围 无效！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.criterion << " " << c.count << " " << c.band);

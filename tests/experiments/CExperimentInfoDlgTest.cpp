@@ -119,12 +119,14 @@ TEST_F(ExperimentInfoDlgTest, TypeBoxShowsTheStoredTextWithNoItemPicked) {
   EXPECT_EQ(box->itemText(0), QStringLiteral("TPR"));
   EXPECT_EQ(box->itemText(5), QStringLiteral("脉冲"));
 
+  dlg.WeightEdit()->setText(QStringLiteral("0.2"));
   dlg.OkButton()->click();
   EXPECT_EQ(live.m_expType, -1);
   EXPECT_EQ(live.m_infoTypeText, QStringLiteral("TPD"));
 }
 
 TEST_F(ExperimentInfoDlgTest, APickedTypeStoresItsPositionAndATypedTextItsText) {
+  live.m_sampleWeight = 0.2f;
   Info& picked = Open(Info::kLivePage);
   Pick(picked, 4);
   picked.OkButton()->click();
@@ -163,6 +165,41 @@ TEST_F(ExperimentInfoDlgTest, FinishingFromOutsideAsksNothing) {
   dlg.done(QDialog::Rejected);
   EXPECT_FALSE(dlg.isVisible());
   EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The mass divides every result per gram, and the time is printed in the
+// report: neither may be what no sample or calendar has.
+TEST_F(ExperimentInfoDlgTest, AMassNotAboveZeroAndADateNoCalendarHasAreRefused) {
+  const struct {
+    const char* weight;
+    const char* time;
+    const char* notice;
+  } cases[] = {{"-1", "2026-03-07 09:05:02", "样品质量 无效！"},
+               {"0", "2026-03-07 09:05:02", "样品质量 无效！"},
+               {"0.2", "2026年13月45日", "分析时间 无效！"},
+               {"0.2", "2026-02-29", "分析时间 无效！"},
+               {"0.2", "2026-03-07 25:00", "分析时间 无效！"},
+               {"0.2", "yesterday", "分析时间 无效！"}};
+  for (const auto& c : cases) {
+    prompts.shown.clear();
+    Info& dlg = Open(Info::kLivePage);
+    dlg.TextEdit(Info::kSample)->setText(QStringLiteral("typed"));
+    dlg.WeightEdit()->setText(QString::fromUtf8(c.weight));
+    dlg.TextEdit(Info::kTime)->setText(QString::fromUtf8(c.time));
+    dlg.OkButton()->click();
+    ASSERT_EQ(prompts.shown.size(), 1u) << c.time;
+    EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.notice));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(live.m_infoSample.isEmpty());
+  }
+}
+
+TEST_F(ExperimentInfoDlgTest, RealDatesInTheUsualFormsAreAnalysisTimes) {
+  for (const char* text : {"", "2026-03-07 09:05:02", "2026/3/7", "2026年3月7日", "2028-02-29",
+                           "2026年3月7日 9:05", "2026.03.07 23:59:59"})
+    EXPECT_TRUE(Info::IsAnalysisTime(QString::fromUtf8(text))) << text;
+  for (const char* text : {"2026-00-10", "2026-04-31", "2026-03-07 12:60", "07-03-2026"})
+    EXPECT_FALSE(Info::IsAnalysisTime(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(ExperimentInfoDlgTest, AWeightThatIsNotANumberIsRefusedAndNothingIsStored) {

@@ -94,6 +94,33 @@ TEST_F(SixWayPulseSetDlgTest, ACountOfZeroOrLessClosesWithoutAddingOrStarting) {
   }
 }
 
+// A negative interval would return the valve at once; a count past the
+// limit would keep the loop busy for days. Both say why and stay open.
+TEST_F(SixWayPulseSetDlgTest, AnIntervalOrCountOutsideTheLimitsIsRefused) {
+  const struct {
+    const char* count;
+    const char* interval;
+    const char* notice;
+  } cases[] = {{"5", "-1", "等待时间 无效！"},
+               {"5", "0", "等待时间 无效！"},
+               {"5", "61", "等待时间 无效！"},
+               {"101", "1", "次数 无效！"}};
+  for (Mode mode : {CSixWayPulseSetDlg::kStandaloneMode, CSixWayPulseSetDlg::kAddMode}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " " << c.count << "/" << c.interval);
+      prompts.shown.clear();
+      CSixWayPulseSetDlg& dlg = Open(mode);
+      Enter(dlg, QString::fromUtf8(c.count), QString::fromUtf8(c.interval));
+      EXPECT_TRUE(dlg.isVisible());
+      ASSERT_EQ(prompts.shown.size(), 1u);
+      EXPECT_EQ(prompts.shown[0].text, QString::fromUtf8(c.notice));
+      EXPECT_TRUE(doc.m_uaePulseSteps.empty());
+      EXPECT_FALSE(LoopStarted());
+      EXPECT_TRUE(wire.events.empty());
+    }
+  }
+}
+
 // The runner and the pulse loop share their counters: neither starts while
 // the other runs, nor the loop a second time.
 TEST_F(SixWayPulseSetDlgTest, StandaloneRefusesWhileAnAutomaticRunIsActive) {

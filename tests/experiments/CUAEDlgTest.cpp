@@ -26,6 +26,7 @@
 #include "CommandSender.h"
 #include "FakeFrameHooks.h"
 #include "FixedClock.h"
+#include "HeatStepSegments.h"
 #include "LiveReadings.h"
 #include "QStringPrinter.h"
 #include "RunCounters.h"
@@ -33,6 +34,7 @@
 #include "ScriptedPrompts.h"
 #include "StepContext.h"
 #include "UaeRun.h"
+#include "UaeTemplate.h"
 #include "WireRecorder.h"
 
 namespace {
@@ -413,13 +415,37 @@ TEST_F(UAEDlgTest, RefusedTemplateLeavesTheProgramAsItWas) {
   EXPECT_EQ(doc.m_uaeWaitSteps, (Codes{5}));
 }
 
+// A whole template that would command 5000 ℃ at 99 ℃/min, hold −7 min.
+TEST_F(UAEDlgTest, TemplateOutsideTheLimitsIsRefusedNamingTheFirstBadValue) {
+  CKIVDoc source;
+  source.m_uaeProgram = {101};
+  source.m_uaeHeatSteps = {TooHotHeating()};
+  const QString path = dir.filePath(QStringLiteral("hot.uae"));
+  ASSERT_TRUE(SaveUaeTemplate(source, path));
+
+  AddWait(7);
+  const ProgramSnapshot before = SnapshotOf(doc);
+  for (bool multiple : {false, true}) {
+    editor->MultiTemplateBox()->setChecked(multiple);
+    prompts.shown.clear();
+    OpenFile(path);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("打开失败！\n程序升温1：第1段 温度 5000 ℃ 超出范围 0～1200 ℃"));
+    EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::OkCancel);
+    EXPECT_EQ(SnapshotOf(doc), before);
+    EXPECT_EQ(Lines(), QStringList({"1 等待时间1"}));
+    EXPECT_EQ(editor->TemplateCount(), 0);
+  }
+}
+
 TEST_F(UAEDlgTest, TemplateThatCannotBeWrittenIsReported) {
   AddWait(5);
   const QString path = dir.filePath(QStringLiteral("missing/set1.uae"));
   SaveAs(path);
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].title, QStringLiteral("提示"));
-  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
   EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::OkCancel);
   EXPECT_FALSE(QFile::exists(path));
@@ -473,6 +499,43 @@ TEST_F(UAEDlgTest, LocksTheProgramWhileARunIsActive) {
   for (QPushButton* button : locked)
     EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
   EXPECT_EQ(Lines(), QStringList({"1 等待时间1", "2 基线调零1"}));
+}
+
+// "停止实验" asks first and says what becomes of the data; Cancel keeps the
+// run going, OK ends it with its recorded curve saved as an incomplete run.
+TEST_F(UAEDlgTest, StopAsksFirstAndCancelKeepsTheRun) {
+  AddWait(5);
+  Click(editor->StartButton());
+  UaeRunnerTick(context);
+  doc.m_voltage = {5, 6, 7};
+  doc.m_temperature = {30.0f, 30.5f, 31.0f};
+  prompts.shown.clear();
+  wire.Clear();
+  prompts.answers = {PromptAnswer::Cancel};
+
+  Click(editor->StartButton());
+
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("提示"));
+  EXPECT_EQ(prompts.shown[0].text,
+            QStringLiteral("自定义实验将停止！已记录的数据将保存为未完成实验。"));
+  EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::OkCancel);
+  EXPECT_EQ(doc.m_uaeRunning, 1);
+  EXPECT_TRUE(frame.TimerActive(timer_id::kRunner));
+  EXPECT_TRUE(wire.events.empty());
+  EXPECT_EQ(editor->StartButton()->text(), QStringLiteral("停止实验"));
+
+  prompts.answers = {PromptAnswer::Ok};
+  Click(editor->StartButton());
+
+  EXPECT_EQ(doc.m_uaeRunning, 0);
+  EXPECT_EQ(editor->StartButton()->text(), QStringLiteral("开始实验"));
+  const QStringList files = QDir(dir.filePath("UAE")).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_TRUE(files[0].endsWith(QStringLiteral("_未完成.dat")));
+  ASSERT_EQ(prompts.shown.size(), 3u);
+  EXPECT_TRUE(prompts.shown[2].text.startsWith(
+      QStringLiteral("自定义实验已停止，数据已保存为未完成实验：")));
 }
 
 TEST_F(UAEDlgTest, StartIsRefusedWhileTheSixPortPulseLoopRuns) {

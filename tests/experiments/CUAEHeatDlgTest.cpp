@@ -110,13 +110,31 @@ TEST_F(UAEHeatDlgTest, HeatingButtonBringsBackTheOpenHeatingDialog) {
   EXPECT_EQ(dlg.findChildren<CHeatDlg*>().size(), 1);
 }
 
-TEST_F(UAEHeatDlgTest, OkWithoutASegmentClosesAndAddsNothing) {
+// The user is told why nothing was added and can still enter the program.
+TEST_F(UAEHeatDlgTest, OkWithoutASegmentSaysWhyAndStaysOpen) {
   CUAEHeatDlg& dlg = Open(CUAEHeatDlg::kAddMode);
   dlg.OkButton()->click();
-  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].title, QStringLiteral("提示"));
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("请先在“程序升温”中添加升温段！"));
   EXPECT_TRUE(doc.m_uaeProgram.empty());
   EXPECT_TRUE(doc.m_uaeHeatSteps.empty());
   EXPECT_EQ(stepsAdded, 0);
+}
+
+// The heating edit fields can hold what the heating dialog never accepts
+// (put there from elsewhere): the step is not made of them.
+TEST_F(UAEHeatDlgTest, ASegmentOutsideTheLimitsIsNotAdded) {
+  CUAEHeatDlg& dlg = Open(CUAEHeatDlg::kAddMode);
+  doc.m_uaeSegCount = 1;
+  doc.m_uaeTemp[0] = 5000;
+  doc.m_uaeRate[0] = 10;
+  dlg.OkButton()->click();
+  EXPECT_TRUE(dlg.isVisible());
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  EXPECT_EQ(prompts.shown[0].text, QStringLiteral("第1段 温度 5000 ℃ 超出范围 0～1200 ℃"));
+  EXPECT_TRUE(doc.m_uaeHeatSteps.empty());
 }
 
 // Codes 101, 102 and a new heating step at position 1: the new step takes

@@ -14,7 +14,9 @@
 #include "AllOff.h"
 #include "ApplyGasPathStep.h"
 #include "GasList.h"
+#include "HeatingMonitor.h"
 #include "MsProgress.h"
+#include "SeriesFiles.h"
 #include "StepRig.h"
 #include "TimerIds.h"
 #include "UaeProgramEdit.h"
@@ -139,32 +141,138 @@ TEST_F(Runner, StartTellsTheSpectrometerSwitchesAllOffAndStartsFromAFreshStateKe
   EXPECT_GE(runChanges, 1);
 }
 
-TEST_F(Runner, StopEndsTheRunWithTheSameTailAndSavesNothing) {
+// The samples recorded so far, as the main tick appends them.
+void Record(CKIVDoc& doc, int count) {
+  for (int i = 0; i < count; ++i) {
+    doc.m_voltage.push_back(100 + 7 * i);
+    doc.m_temperature.push_back(25.0f + 0.5f * static_cast<float>(i));
+  }
+}
+
+TEST_F(Runner, AnEarlyEndSwitchesOffSavesWhatWasRecordedAsIncompleteAndSaysSo) {
   AppendUaeStep<UaeStepType::Wait>(doc, 5);
   Start();
   for (int t = 0; t < 30; ++t) Tick();
   EXPECT_EQ(doc.m_autoStep, uae_step::kWait);
+  Record(doc, 40);
   doc.m_zoneOn[3] = 1;
   doc.m_zoneTemp[3] = 80;
+  doc.m_cutEnd = 12;
   const int changesBefore = runChanges;
-  const std::vector<WireEvent> allOff = AllOffFrames(false, false);
+  const auto finished = BuildMsProgress(kMsRunFinished);
+  const std::vector<WireEvent> expected =
+      Concat({AllOffFrames(false, false),
+              {FrameEvent(Peer::Spectrometer, Bytes(finished.begin(), finished.end()))}});
 
-  StopUaeRun(context);
+  EndUaeRunEarly(context, QStringLiteral("原因。"));
 
   EXPECT_EQ(doc.m_uaeRunning, 0);
   EXPECT_FALSE(frame.TimerActive(timer_id::kRunner));
-  EXPECT_EQ(wire.events, allOff);
+  EXPECT_EQ(wire.events, expected);
+  EXPECT_EQ(doc.m_msState, kMsRunFinished);
   EXPECT_EQ(run.tickCount, 0);
   EXPECT_EQ(run.programPosition, 0);
   EXPECT_EQ(doc.m_zoneOn[3], 1);
   EXPECT_EQ(doc.m_currentGasState.gas[0], GasEntry{});
+  EXPECT_EQ(doc.m_cutEnd, 0);
   EXPECT_GT(runChanges, changesBefore);
-  EXPECT_TRUE(RunFiles().isEmpty());
-  EXPECT_TRUE(frame.boxes.empty());
-  // A tick that was already queued does nothing.
+  // Beside the finished runs, marked in its name, of the data file's kind.
+  ASSERT_EQ(RunFiles(), QStringList{QStringLiteral("20261218093005_未完成.dat")});
+  const QString path = dir.filePath("UAE/20261218093005_未完成.dat");
+  EXPECT_EQ(FileKindOf(path), FileKind::Data);
+  CKIVDoc saved;
+  ASSERT_TRUE(LoadSeries(saved, path).opened);
+  EXPECT_EQ(saved.m_voltage, doc.m_voltage);
+  EXPECT_EQ(saved.m_temperature, doc.m_temperature);
+  ASSERT_EQ(frame.boxes.size(), 1u);
+  EXPECT_EQ(frame.boxes[0].text,
+            QStringLiteral("原因。\n自定义实验已停止，数据已保存为未完成实验：") + path);
+  EXPECT_EQ(frame.boxes[0].buttons, PromptButtons::Ok);
+  EXPECT_TRUE(prompts.shown.empty());
+  // A tick that was already queued does nothing, and a second end neither.
   wire.Clear();
   Tick();
+  EndUaeRunEarly(context);
   EXPECT_TRUE(wire.events.empty());
+  EXPECT_EQ(RunFiles().size(), 1);
+}
+
+// Checked again before a step is applied: nothing of the step is sent,
+// not even the furnace move that comes before a heating program.
+TEST_F(Runner, AStepOutsideTheLimitsEndsTheRunBeforeAnyOfItsFrames) {
+  AppendUaeStep<UaeStepType::Heating>(doc, Heating(5000, kNextAfterHeatStart, kFurnacePosition2));
+  Start();
+  Tick();
+  EXPECT_EQ(doc.m_uaeRunning, 0);
+  for (const auto& f : wire.FramesTo(Peer::Instrument)) {
+    EXPECT_NE(f[0], 0x39) << "furnace moved";
+    EXPECT_FALSE(f[0] == 0x40 && f[1] != 0) << "heating segment sent";
+  }
+  ASSERT_EQ(frame.boxes.size(), 1u);
+  EXPECT_TRUE(frame.boxes[0].text.startsWith(
+      QStringLiteral("程序升温1：第1段 温度 4950 ℃ 超出范围 0～1200 ℃，该步骤未执行。\n")))
+      << frame.boxes[0].text.toStdString();
+  EXPECT_EQ(RunFiles().size(), 1);
+}
+
+// A failed save says so and is tried again for each Yes: from a click or
+// from closing the box comes at once, inside a tick after it. A heating
+// program of the run is stopped and no longer watched.
+TEST_F(Runner, AnEarlyEndThatCannotSaveOffersToTryAgain) {
+  const QString saveFailed =
+      QStringLiteral("自定义实验已停止，未完成实验的数据保存失败，是否重新保存？");
+  AppendUaeStep<UaeStepType::Wait>(doc, 5);
+  Start();
+  Tick();
+  Record(doc, 3);
+  doc.m_programRunning = 1;
+  frame.StartTimer(timer_id::kHeatMonitor, 1000);
+  const QString folder = doc.m_dataFolder;
+  doc.m_dataFolder.clear();  // nowhere to save
+  prompts.answers = {PromptAnswer::Yes, PromptAnswer::No};
+
+  EndUaeRunEarly(context, {}, EarlyEndNotice::Now);
+
+  ASSERT_EQ(prompts.shown.size(), 2u);
+  EXPECT_EQ(prompts.shown[0].text, saveFailed);
+  EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
+  EXPECT_EQ(prompts.shown[1].text, saveFailed);
+  EXPECT_TRUE(frame.boxes.empty());
+  EXPECT_EQ(doc.m_programRunning, 0);
+  EXPECT_FALSE(frame.TimerActive(timer_id::kHeatMonitor));
+  EXPECT_EQ(wire.FramesTo(Peer::Instrument).front(), kHeatStop);
+
+  // Yes to every question: five attempts, then where the curve still is.
+  Start();
+  prompts.shown.clear();
+  EndUaeRunEarly(context, {}, EarlyEndNotice::Now);
+  ASSERT_EQ(prompts.shown.size(), 5u);
+  EXPECT_EQ(prompts.shown[4].text,
+            QStringLiteral("自定义实验已停止，未完成实验的数据保存失败。曲线仍在实时页面中，可用"
+                           "“保存数据”另行保存。"));
+  EXPECT_EQ(prompts.shown[4].buttons, PromptButtons::Ok);
+
+  // Inside a tick, where the system gives a reason: a file stands where the
+  // folder of runs belongs. It has gone when Yes is answered.
+  doc.m_dataFolder = folder;
+  QFile blocker(dir.filePath("UAE"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  Start();
+  Tick();
+  frame.holdBoxes = true;
+  EndUaeRunEarly(context);
+  ASSERT_EQ(frame.boxes.size(), 1u);
+  EXPECT_TRUE(frame.boxes[0].text.startsWith(
+      QStringLiteral("自定义实验已停止，未完成实验的数据保存失败（")));
+  EXPECT_TRUE(frame.boxes[0].text.endsWith(QStringLiteral("），是否重新保存？")));
+  ASSERT_TRUE(blocker.remove());
+  frame.boxAnswers = {PromptAnswer::Yes};
+  frame.CloseBoxes();
+  EXPECT_EQ(RunFiles().size(), 1);
+  ASSERT_EQ(frame.boxes.size(), 2u);
+  EXPECT_TRUE(
+      frame.boxes[1].text.startsWith(QStringLiteral("自定义实验已停止，数据已保存为未完成实验：")));
 }
 
 // Gas path, heating with "升温启动后", wait: which step each tick is in and
@@ -311,6 +419,49 @@ TEST_F(Runner, AfterTheHeatingEndsWaitsUntilTheProgramIsOver) {
   EXPECT_EQ(doc.m_autoStep, uae_step::kTakeStep);
 }
 
+// The monitor's watch knows the program's end before the bed has cooled: its
+// own time is over and the bed stands still. The wait goes on then, making
+// sure the heater is off.
+TEST_F(Runner, AfterTheHeatingEndsGoesOnOnceTheProgramsEndIsKnown) {
+  HeatingWatch watch;
+  context.heating = &watch;
+  AppendUaeStep<UaeStepType::Heating>(doc, Heating(300, kNextAfterHeatEnd, kFurnacePosition1));
+  Start();
+  for (int t = 0; t < 5; ++t) Tick();
+  ASSERT_EQ(doc.m_autoStep, uae_step::kHeatingWait);
+  EXPECT_EQ(UaeProgramLines(context), QStringList{"1 程序升温1 进行中（等待升温结束）"});
+  watch.toppedOut = true;
+  wire.Clear();
+  Tick();
+  EXPECT_EQ(doc.m_autoStep, uae_step::kTakeStep);
+  EXPECT_EQ(wire.events, Twice(kHeatStop));
+  EXPECT_EQ(doc.m_programRunning, 0);
+  EXPECT_FALSE(frame.TimerActive(timer_id::kHeatMonitor));
+}
+
+// "到达最高温后" can no longer come once the program was stopped short of its
+// top (by hand, or by an alarm): the run ends, keeps its curve and says why.
+// While it can come the list says what the step waits for.
+TEST_F(Runner, AProgramStoppedBeforeItsTopEndsTheRunWaitingForIt) {
+  AppendUaeStep<UaeStepType::Heating>(doc, Heating(300, kNextAfterPeakTemp, kFurnacePosition1));
+  AppendUaeStep<UaeStepType::Wait>(doc, 1);
+  Start();
+  for (int t = 0; t < 5; ++t) Tick();
+  ASSERT_EQ(doc.m_autoStep, uae_step::kHeatingWait);
+  EXPECT_EQ(UaeProgramLines(context),
+            QStringList({"1 程序升温1 进行中（等待到达最高温300℃）", "2 等待时间1 未进行"}));
+  Record(doc, 5);
+  doc.m_programRunning = 0;
+  Tick();
+  EXPECT_EQ(doc.m_uaeRunning, 0);
+  EXPECT_FALSE(frame.TimerActive(timer_id::kRunner));
+  ASSERT_EQ(RunFiles().size(), 1);
+  EXPECT_TRUE(RunFiles()[0].endsWith(QStringLiteral("_未完成.dat")));
+  ASSERT_EQ(frame.boxes.size(), 1u);
+  EXPECT_TRUE(frame.boxes[0].text.startsWith(
+      QStringLiteral("升温程序在到达最高温之前已停止，无法进行下一步。\n自定义实验已停止")));
+}
+
 // A loop of 3 makes four passes; the step after it runs once, at the end.
 TEST_F(Runner, ALoopOfThreeRunsTheProgramFourTimesAndShowsItsPassesInTheList) {
   AppendUaeStep<UaeStepType::Wait>(doc, 1);
@@ -454,13 +605,14 @@ TEST_F(Runner, AnAnswerAfterTheRunWasStoppedChangesNothing) {
   Start();
   for (int t = 0; t < 3; ++t) Tick();
   ASSERT_EQ(doc.m_saveAsking, 1);
-  StopUaeRun(context);
+  EndUaeRunEarly(context);
+  ASSERT_EQ(frame.boxes.size(), 2u);  // the early end's own (it cannot save either)
   wire.Clear();
-  frame.boxAnswers = {PromptAnswer::No};
+  frame.boxAnswers = {PromptAnswer::No, PromptAnswer::No};
   frame.CloseBoxes();
   EXPECT_EQ(doc.m_saveAsking, 0);
   EXPECT_TRUE(wire.events.empty());
-  EXPECT_EQ(frame.boxes.size(), 1u);
+  EXPECT_EQ(frame.boxes.size(), 2u);
 }
 
 // The two step machines share m_autoStep and the counters.
@@ -480,7 +632,7 @@ TEST_F(Runner, NeitherStepMachineStartsWhileTheOtherRuns) {
   EXPECT_TRUE(wire.events.empty());
   EXPECT_TRUE(frame.timerCalls.empty());
   EXPECT_EQ(doc.m_autoStep, uae_step::kTakeStep);
-  StopUaeRun(context);
+  EndUaeRunEarly(context);
 
   // A manual heating program is no automatic run.
   doc.m_programRunning = 1;
@@ -490,19 +642,19 @@ TEST_F(Runner, NeitherStepMachineStartsWhileTheOtherRuns) {
 
 // Zeroing and pulse steps hand their records to the shared procedures.
 TEST_F(Runner, ZeroingAndPulseStepsRunTheirProceduresWithTheirRecords) {
-  AppendUaeStep<UaeStepType::Zeroing>(doc, ZeroStepRecord{kZeroByCount, 0, 2});
+  AppendUaeStep<UaeStepType::Zeroing>(doc, ZeroStepRecord{kZeroByCount, 0, 3});
   AppendUaeStep<UaeStepType::Pulse>(doc, PulseStepRecord{3, 1});
   Start();
   Tick();
   const int zeroing =
       TicksUntil([&] { Tick(); }, [&] { return doc.m_autoStep != uae_step::kZeroing; }, 5000);
-  EXPECT_EQ(zeroing, 2 * 181);
-  EXPECT_EQ(frame.zeroCalls, 2);
+  EXPECT_EQ(zeroing, 3 * 181);
+  EXPECT_EQ(frame.zeroCalls, 3);
   Tick();
   const int pulses =
       TicksUntil([&] { Tick(); }, [&] { return doc.m_autoStep != uae_step::kPulse; }, 5000);
   EXPECT_EQ(pulses, 3 * 122);
-  EXPECT_EQ(frame.zeroCalls, 2 + 3);
+  EXPECT_EQ(frame.zeroCalls, 3 + 3);
   EXPECT_EQ(wire.FramesTo(Peer::Instrument).size(), 6u);
 }
 

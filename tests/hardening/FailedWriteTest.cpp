@@ -1,6 +1,6 @@
 // A writer that cannot write its file, on a full disk or in a read-only
-// folder, reports it and leaves the folder as it was: an old file whole and
-// no temporary.
+// folder, reports it with its reason and leaves the folder as it was: an old
+// file whole and no temporary.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "FileBytes.h"
 #include "QStringPrinter.h"
+#include "SafeFileWriter.h"
 #include "UserFileWriters.h"
 
 namespace {
@@ -24,6 +25,18 @@ const QByteArray kOldBytes = "the file as it was before the save";
 constexpr int kWritten = 0;
 constexpr int kFailed = 1;
 constexpr int kCannotDropRoot = 2;
+constexpr int kFailedForAnotherReason = 3;
+
+// The child's answer: written, or failed for the reason the system gave
+// (or, for a library that does not check its writes, because what it wrote
+// is not whole).
+int Outcome(bool written, int reason) {
+  if (written) return kWritten;
+  const WriteError error = LastWriteError();
+  const bool named = error == WriteError{WriteError::Cause::System, reason} ||
+                     error.cause == WriteError::Cause::Incomplete;
+  return named ? kFailed : kFailedForAnotherReason;
+}
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(
@@ -88,9 +101,9 @@ TEST_P(FailedWriteTest, FullDiskFailsAndChangesNothing) {
         const rlim_t bytes = static_cast<rlim_t>(limit);
         const rlimit fileSize{bytes, bytes};
         if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0) return kWritten;
-        return writer.write(parent) ? kWritten : kFailed;
+        return Outcome(writer.write(parent), EFBIG);
       });
-      EXPECT_EQ(status, kFailed) << "the writer must report the failure";
+      EXPECT_EQ(status, kFailed) << "the writer must report the failure and keep its reason";
       ExpectUnchanged(folder, existing);
     }
   }
@@ -115,7 +128,7 @@ TEST_P(FailedWriteTest, ReadOnlyFolderFailsAndChangesNothing) {
     constexpr uid_t kNobody = 65534;
     if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       return kCannotDropRoot;
-    return writer.write(parent) ? kWritten : kFailed;
+    return Outcome(writer.write(parent), EACCES);
   });
   const auto writable = readOnly | QFile::WriteOwner;
   QFile::setPermissions(parent, writable);
@@ -124,7 +137,7 @@ TEST_P(FailedWriteTest, ReadOnlyFolderFailsAndChangesNothing) {
     GTEST_SKIP() << "running as root, and the child could not become an ordinary user: "
                     "permissions would not stop its writes";
   }
-  EXPECT_EQ(status, kFailed) << "the writer must report the failure";
+  EXPECT_EQ(status, kFailed) << "the writer must report the failure and keep its reason";
   ExpectUnchanged(folder, writer.replaces);
 }
 

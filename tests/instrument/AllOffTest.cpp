@@ -73,12 +73,14 @@ TEST(AllOff, SwitchesEverythingOffWithAPauseAfterEveryFrame) {
   EXPECT_EQ(doc.m_coldOn, 1);
 }
 
-TEST(AllOff, WithTheFurnaceLoweredAndNoHeatingSendsNeitherFurnaceDownNorHeatStop) {
+// A program an earlier start left running is unknown to this document: the
+// stop goes all the same. Only a lowered furnace is left where it is.
+TEST(AllOff, StopsTheHeatingEvenWhenThisProcessStartedNoneButLeavesALoweredFurnace) {
   CKIVDoc doc;
   WireRecorder wire;
   CommandSender commands(wire, wire);
   AllOff(doc, commands, wire);
-  EXPECT_EQ(wire.events, Expected(false, false));
+  EXPECT_EQ(wire.events, Expected(true, false));
 }
 
 // What was commanded before must not linger in the record: the runner sends

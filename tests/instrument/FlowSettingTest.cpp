@@ -54,10 +54,10 @@ TEST(FlowSettingTest, SharesMustEachLieInRangeAndAddUpToAHundred) {
   }
 }
 
-TEST(FlowSettingTest, FlowMustFitTheSixteenBitsOfTheFrame) {
-  for (std::int32_t flow : {-1, -30, 65536, 100000})
+TEST(FlowSettingTest, FlowMustLieWithinTheFlowLimit) {
+  for (std::int32_t flow : {-1, -30, 1001, 65536, 100000})
     EXPECT_EQ(FlowChoiceRefusal({kNitrogen, 100, kNitrogen, 0, flow}), kFlowInvalid) << flow;
-  for (std::int32_t flow : {0, 1, 65535})
+  for (std::int32_t flow : {0, 1, 1000})
     EXPECT_TRUE(FlowChoiceRefusal({kNitrogen, 100, kNitrogen, 0, flow}).isEmpty()) << flow;
   // The shares are checked first.
   EXPECT_EQ(FlowChoiceRefusal({kNitrogen, 50, kNitrogen, 40, -1}), kGasRatioError);

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "CKIVDoc.h"
-#include "ManualProgram.h"
 #include "FakeFrameHooks.h"
 #include "LiveReadings.h"
+#include "ManualProgram.h"
 #include "TimerIds.h"
 
 namespace {
@@ -177,4 +177,26 @@ TEST(HeatMonitor, TargetIsTheLastManualSegmentAndNoneWithoutSegments) {
   doc.m_heatSegCount = 99;  // from a damaged file: never read past the ten segments
   doc.m_heatTemp[9] = 800;
   EXPECT_EQ(ManualHeatTarget(doc), 800);
+}
+
+// What the runner's "升温结束后" asks: over once stopped, or once the
+// program's own time has passed with the bed standing still, not before.
+TEST_F(HeatingMonitor, TheEndOfAProgramIsKnownOnceItsTimeIsOverAndTheBedStandsStill) {
+  doc.m_uaeRunning = 1;
+  HeatSegments step;
+  step.count = 1;
+  step.temp[0] = 400;
+  step.rate[0] = 20;
+  watch = WatchProgram(step);
+  // From 100 ℃: 900 s of program; the bed stops at 395 ℃ on second 591.
+  for (int t = 1; t <= 900; ++t) TickAt(std::min(100.0f + 0.5f * (t - 1), 395.0f));
+  EXPECT_FALSE(HeatingProgramEnded(doc, watch));
+  TickAt(395.0f);
+  EXPECT_TRUE(HeatingProgramEnded(doc, watch));
+  EXPECT_EQ(doc.m_programRunning, 1);  // the monitor itself waits for the fall
+
+  HeatingWatch fresh = WatchProgram(step);
+  EXPECT_FALSE(HeatingProgramEnded(doc, fresh));
+  doc.m_programRunning = 0;  // stopped by the user or an alarm
+  EXPECT_TRUE(HeatingProgramEnded(doc, fresh));
 }

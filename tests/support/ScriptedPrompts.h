@@ -21,8 +21,10 @@ class ScriptedPrompts final : public Prompts {
   PromptAnswer Message(const QString& title, const QString& text, PromptIcon icon,
                        PromptButtons buttons) override {
     shown.push_back({title, text, icon, buttons});
-    if (answers.empty())
+    if (answers.empty()) {
+      if (buttons == PromptButtons::OpenKeepDelete) return PromptAnswer::Cancel;  // keep
       return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : PromptAnswer::Ok;
+    }
     PromptAnswer a = answers.front();
     answers.pop_front();
     return a;
@@ -41,7 +43,7 @@ class ScriptedPrompts final : public Prompts {
   }
 
   std::vector<PromptRecord> shown;
-  std::deque<PromptAnswer> answers;  // default: Ok (Yes for yes/no)
+  std::deque<PromptAnswer> answers;  // default: Ok (Yes for yes/no, keep for open/keep/delete)
   std::deque<QString> files;         // default: cancelled
   QString lastFolder, lastFilter, lastProposedName;
 

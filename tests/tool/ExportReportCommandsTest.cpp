@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "FileBytes.h"
 #include "QStringPrinter.h"
@@ -74,6 +76,9 @@ TEST_F(ExportReportCommandsTest, OutThatCannotBeWrittenExits1AndLeavesNothing) {
     const ToolRun run = RunToolWith({"export", data, "--to", format, Path("folder")});
     EXPECT_EQ(run.status, 1) << format;
     EXPECT_TRUE(IsOneLineError(run));
+    EXPECT_EQ(run.err, QStringLiteral("kiv7000-tool: cannot write %1: %2\n")
+                           .arg(Path("folder"), QString::fromLocal8Bit(std::strerror(EISDIR))))
+        << format;
   }
   EXPECT_EQ(Files(), QStringList{"run.dat"});
   EXPECT_TRUE(QDir(Path("folder")).isEmpty());

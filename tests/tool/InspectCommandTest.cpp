@@ -6,7 +6,9 @@
 #include "CKIVDoc.h"
 #include "ConcFile.h"
 #include "FileBytes.h"
+#include "HeatStepSegments.h"
 #include "QStringPrinter.h"
+#include "ReportFiles.h"
 #include "SettingsFile.h"
 #include "ToolRun.h"
 #include "UaeProgramEdit.h"
@@ -163,11 +165,28 @@ TEST_F(InspectCommandTest, TemplateShowsEachStepWithItsRecord) {
   EXPECT_EQ(steps[2].toObject(),
             (QJsonObject{{"code", 401}, {"type", "pulse"}, {"count", 5}, {"interval", 2}}));
 
+  EXPECT_TRUE(run.json["valid"].toBool(false));
+  EXPECT_FALSE(run.json.contains("reason"));
+
   // The program refuses a template cut short, so none of its steps show.
   const ToolRun cut = RunToolWith({"inspect", Put("cut.uae", bytes.chopped(4))});
   EXPECT_EQ(cut.status, 3);
   EXPECT_FALSE(cut.json["complete"].toBool(true));
   EXPECT_TRUE(cut.json["steps"].toArray().isEmpty());
+}
+
+// Whole, so complete, but the program refuses to open it: 5000 ℃ at
+// 99 ℃/min, hold −7 min.
+TEST_F(InspectCommandTest, TemplateOutsideTheLimitsIsCompleteButNotValid) {
+  CKIVDoc doc;
+  doc.m_uaeHeatSteps = {TooHotHeating()};
+  doc.m_uaeProgram = {UaeCodeBase(UaeStepType::Heating) + 1};
+  const ToolRun run = RunToolWith({"inspect", Put("hot.uae", EncodeUaeTemplate(doc))});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.json["complete"].toBool(false));
+  EXPECT_FALSE(run.json["valid"].toBool(true));
+  EXPECT_EQ(run.json["reason"].toString(),
+            QStringLiteral("程序升温1：第1段 温度 5000 ℃ 超出范围 0～1200 ℃"));
 }
 
 TEST_F(InspectCommandTest, SettingsAndConcentrationFilesShowTheirFields) {
@@ -222,6 +241,75 @@ TEST_F(InspectCommandTest, AnyBytesAsAnyKindGiveJsonAndExit0Or3) {
       }
     }
   }
+}
+
+// A file of each kind as the program writes it, with a count before each
+// run of values, so that cuts fall inside counts, runs and fixed fields.
+std::vector<std::pair<const char*, QByteArray>> FilesOfEveryKind() {
+  HeatReportFile heat;
+  heat.voltages = {1000, -1500, 30};
+  heat.temperatures = {25.5f, 30.0f, 31.0f};
+  heat.stdPeakArea = 7;
+  heat.marks = {{3, 4}, {5, 6}};
+  ConcFile conc;
+  conc.curve = {1.5f, 0.1f};
+  conc.sampleName = QStringLiteral("样");
+  conc.weight = QStringLiteral("0.2");
+  conc.unitLabel = QStringLiteral("%");
+  return {{"data", Hex(kDataBytes)},
+          {"calibration", Hex("02000000 0000803f 00000040 00004040 00008040")},
+          {"heat-report", EncodeHeatReport(heat)},
+          {"pulse-report", Hex(kPulseBytes)},
+          {"desorption-report", Hex(kDesorptionBytes)},
+          {"concentration", EncodeConcFile(conc)},
+          {"equation", Hex("00000040 0000803f")}};
+}
+
+TEST_F(InspectCommandTest, EveryCutAndEveryAddedByteIsDamaged) {
+  const QString path = QDir(m_dir.path()).filePath("file");
+  for (const auto& [kind, whole] : FilesOfEveryKind()) {
+    PutFile(path, whole);
+    ASSERT_EQ(RunToolWith({"inspect", path, "--as", kind}).status, 0) << kind;
+    for (qsizetype size = 0; size < whole.size(); ++size) {
+      PutFile(path, whole.left(size));
+      const ToolRun run = RunToolWith({"inspect", path, "--as", kind});
+      ASSERT_EQ(run.status, 3) << kind << " cut to " << size << " bytes";
+      ASSERT_FALSE(run.json["complete"].toBool(true)) << kind << " " << size;
+    }
+    PutFile(path, whole + QByteArray(1, '\0'));
+    const ToolRun longer = RunToolWith({"inspect", path, "--as", kind});
+    EXPECT_EQ(longer.status, 3) << kind << " with a byte more";
+  }
+}
+
+TEST_F(InspectCommandTest, AReportReadAsAnotherKindIsDamagedAndSaysWhy) {
+  const QString pulse = Put("p.rept", Hex(kPulseBytes));
+  const ToolRun asHeat = RunToolWith({"inspect", pulse, "--as", "heat-report"});
+  EXPECT_EQ(asHeat.status, 3);
+  EXPECT_FALSE(asHeat.json["complete"].toBool(true));
+  EXPECT_EQ(asHeat.json["damage"].toString(), "count-beyond-end");
+  const ToolRun asDesorption = RunToolWith({"inspect", pulse, "--as", "desorption-report"});
+  EXPECT_EQ(asDesorption.status, 3);
+  EXPECT_EQ(asDesorption.json["damage"].toString(), "trailing-bytes");
+  const ToolRun desorptionAsPulse =
+      RunToolWith({"inspect", Put("d.rept", Hex(kDesorptionBytes)), "--as", "pulse-report"});
+  EXPECT_EQ(desorptionAsPulse.status, 3);
+  EXPECT_FALSE(RunToolWith({"inspect", pulse, "--as", "pulse-report"}).json.contains("damage"));
+}
+
+// Such values are no damage of the layout, so the file is whole; they are
+// counted, as the program's Open tells of them.
+TEST_F(InspectCommandTest, TemperaturesThatAreNoNumbersAreCounted) {
+  const ToolRun run = RunToolWith(
+      {"inspect", Put("nan.dat", Hex("03000000 01000000 0000c07f 02000000 0000807f 03000000 "
+                                     "0000c841"))});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.json["complete"].toBool());
+  EXPECT_EQ(run.json["nonFiniteTemperatures"].toInt(), 2);
+  EXPECT_EQ(RunToolWith({"inspect", Put("ok.dat", Hex(kDataBytes))})
+                .json["nonFiniteTemperatures"]
+                .toInt(-1),
+            0);
 }
 
 TEST_F(InspectCommandTest, FileThatCannotBeReadExits1) {

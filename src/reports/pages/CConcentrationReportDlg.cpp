@@ -181,14 +181,15 @@ void CConcentrationReportDlg::OnOpen() {
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
   ConcFile file = ReportFile();
-  if (!LoadConcFile(path, file)) {
+  const FileRead read = LoadConcFile(path, file);
+  if (!read.opened) {
     NoticeOpenFailed();
     return;
   }
   ApplyReportFile(file);
   UpdateData(false);
   m_plot->Redraw();
-  m_save->setEnabled(true);
+  SaveAfterOpen(read.damage, m_save);
 }
 
 void CConcentrationReportDlg::OnSave() {

@@ -154,14 +154,15 @@ void CDissorptionReportDlg::OnOpen() {
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
   DesorptionReportFile file = ReportFile();
-  if (!LoadDesorptionReport(path, file)) {
+  const FileRead read = LoadDesorptionReport(path, file);
+  if (!read.opened) {
     NoticeOpenFailed();
     return;
   }
   ApplyReportFile(file);
   UpdateData(false);
   m_plot->Redraw();
-  m_save->setEnabled(true);
+  SaveAfterOpen(read.damage, m_save);
 }
 
 void CDissorptionReportDlg::OnSave() {

@@ -124,6 +124,7 @@ void CHeatReportDlg::Redraw() {
 
 void CHeatReportDlg::OnPlotClicked(QPoint at) {
   if (!m_marks.AddByClick(at, m_plot->size(), m_curve)) return;
+  UserChanged();
   m_plot->Redraw();
   m_xScale = m_plot->XScale();
   m_tmList->addItem(TmListText(TmFromX(m_curve, at.x(), m_xScale)));
@@ -132,11 +133,14 @@ void CHeatReportDlg::OnPlotClicked(QPoint at) {
 void CHeatReportDlg::OnDelete() {
   const QList<QListWidgetItem*> selected = m_tmList->selectedItems();
   if (selected.isEmpty()) return;
-  if (m_marks.Delete(m_tmList->row(selected.first()))) Redraw();
+  if (!m_marks.Delete(m_tmList->row(selected.first()))) return;
+  UserChanged();
+  Redraw();
 }
 
 void CHeatReportDlg::OnClear() {
   m_marks.Clear();
+  UserChanged();
   Redraw();
 }
 
@@ -148,14 +152,15 @@ void CHeatReportDlg::OnOpen() {
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
   HeatReportFile file = ToReportFile();
-  if (!LoadHeatReport(path, file)) {
+  const FileRead read = LoadHeatReport(path, file);
+  if (!read.opened) {
     NoticeOpenFailed();
     return;
   }
   TakeReportFile(std::move(file));
   UpdateData(false);
   Redraw();
-  m_save->setEnabled(true);
+  SaveAfterOpen(read.damage, m_save);
 }
 
 void CHeatReportDlg::OnSave() {

@@ -288,13 +288,17 @@ void CRationReportDlg::OnOpen() {
   const QString path = UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kEquationFilter);
   if (path.isEmpty()) return;
   EquationLine line{m_kc, m_bc};
-  if (!LoadEquation(path, line)) {
+  FileDamage damage = FileDamage::None;
+  if (!LoadEquation(path, line, &damage)) {
     NoticeOpenFailed();
     return;
   }
   m_kc = line.k;
   m_bc = line.b;
   m_calcText->setText(LoadedCalcText(m_kc, m_bc));
+  // The page's Save writes the fitted line, not this one, so it stays as it
+  // is; the user only learns that the file held more than a line.
+  if (damage != FileDamage::None) UserPrompts().Notice(DamagedNotice(damage));
 }
 
 // The fitted line is written whatever the state of the fit: the last line

@@ -12,6 +12,7 @@
 #include "DialogUnits.h"
 #include "Prompts.h"
 #include "ReportPage.h"
+#include "SafeFileWriter.h"
 #include "TextExports.h"
 
 namespace {
@@ -132,5 +133,7 @@ void CSelectDlg::Export() {
   const QString path = m_context.prompts->SaveFileName(
       m_context.live->m_dataFolder, QStringLiteral("text1"), QStringLiteral("txt"), kTextFilter);
   if (path.isEmpty()) return;
-  if (!WriteMeasurementText(m_doc, path)) m_context.prompts->Notice(kReportSaveFailed);
+  SetLastWriteError({});
+  if (!WriteMeasurementText(m_doc, path))
+    m_context.prompts->Notice(WithWriteReason(kReportSaveFailed));
 }

@@ -238,14 +238,15 @@ void CSorptionReportDlg::OnOpen() {
   // text included.
   UpdateData(true);
   PulseReportFile report = ToReportFile();
-  if (!LoadPulseReport(path, report)) {
+  const FileRead read = LoadPulseReport(path, report);
+  if (!read.opened) {
     NoticeOpenFailed();
     return;
   }
   FromReportFile(report);
   UpdateData(false);
   m_plotFrame->Redraw();
-  m_saveButton->setEnabled(true);
+  SaveAfterOpen(read.damage, m_saveButton);
 }
 
 void CSorptionReportDlg::OnSave() {

@@ -1,5 +1,6 @@
 #include "ReportPage.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -11,6 +12,7 @@
 #include "DialogUnits.h"
 #include "Prompts.h"
 #include "ReportText.h"
+#include "SafeFileWriter.h"
 #include "TimerIds.h"
 
 namespace {
@@ -129,6 +131,7 @@ void ReportPage::SaveReportOrPdf(const QString& proposedName, const QString& fil
                                  const QString& extension) {
   const QString path = AskSaveReport(proposedName, filter, extension);
   if (path.isEmpty()) return;
+  SetLastWriteError({});  // a PDF refused before any write has no reason of an earlier save
   if (IsReportFilePath(path, extension)) {
     if (!writeReport(path)) NoticeSaveFailed();
   } else if (!writePdf(path)) {
@@ -142,12 +145,41 @@ void ReportPage::NoticeOpenFailed() {
 }
 
 void ReportPage::NoticeSaveFailed() {
-  UserPrompts().Message(kNoticeTitle, kReportSaveFailed, PromptIcon::Information,
+  UserPrompts().Message(kNoticeTitle, WithWriteReason(kReportSaveFailed), PromptIcon::Information,
                         PromptButtons::OkCancel);
 }
 
 void ReportPage::NoticePdfFailed() {
-  UserPrompts().Notice(kReportSaveFailed);
+  UserPrompts().Notice(WithWriteReason(kReportSaveFailed));
+}
+
+void ReportPage::SaveAfterOpen(FileDamage damage, QPushButton* save) {
+  if (damage == FileDamage::None) {
+    m_heldSave = nullptr;
+    save->setEnabled(true);
+    return;
+  }
+  save->setEnabled(false);
+  m_heldSave = save;
+  WatchUserEdits();
+  UserPrompts().Notice(DamagedNotice(damage));
+}
+
+void ReportPage::UserChanged() {
+  if (!m_heldSave) return;
+  m_heldSave->setEnabled(true);
+  m_heldSave = nullptr;
+}
+
+// Only what the user does counts: textEdited and activated are not sent
+// when the page itself fills its controls.
+void ReportPage::WatchUserEdits() {
+  if (m_watchingEdits) return;
+  m_watchingEdits = true;
+  for (QLineEdit* edit : m_body->findChildren<QLineEdit*>())
+    connect(edit, &QLineEdit::textEdited, this, &ReportPage::UserChanged);
+  for (QComboBox* combo : m_body->findChildren<QComboBox*>())
+    connect(combo, &QComboBox::activated, this, &ReportPage::UserChanged);
 }
 
 QPushButton* ReportPage::AddButton(const QString& caption, QRect where) {

@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include <QPointer>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "FileDamage.h"
 #include "ReportContext.h"
 
 class QLabel;
@@ -80,6 +82,15 @@ class ReportPage : public QWidget {
   // A PDF that cannot be made or written (OK only).
   void NoticePdfFailed();
 
+  // After an Open: on a whole file Save is enabled; on a damaged one the page
+  // keeps what could be read, says "文件已损坏" with what was wrong, and holds
+  // Save back until the user changes something on the page, so that a
+  // damaged report is not passed on as a good one by a single click.
+  void SaveAfterOpen(FileDamage damage, QPushButton* save);
+  // A change by the user that is no edit or choice of the page's own
+  // controls (a Tm mark placed or removed): lets a held-back Save go.
+  void UserChanged();
+
   // A button on the body; an empty size gives the standard button size.
   QPushButton* AddButton(const QString& caption, QRect where);
   // A caption and its edit in the field grid below the plot frame: row from
@@ -96,6 +107,8 @@ class ReportPage : public QWidget {
 
  private:
   void ApplyScroll(int position);
+  // Connects the edits and choices of the body to UserChanged, once.
+  void WatchUserEdits();
 
   ReportContext m_context;
   QWidget* m_body = nullptr;
@@ -103,4 +116,6 @@ class ReportPage : public QWidget {
   QTimer* m_refresh = nullptr;
   int m_scrollPos = 0;
   int m_scrollMaximum = kScrollPage;
+  QPointer<QPushButton> m_heldSave;
+  bool m_watchingEdits = false;
 };

@@ -219,13 +219,13 @@ TEST(CConcentrationReportDlg, FileFailuresAreNoticedAndChangeNothing) {
   rig.prompts.files.push_back(dir.filePath(QStringLiteral("无此目录/a.conc")));
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 2u);
-  EXPECT_EQ(rig.prompts.shown[1].text, "保存失败！");
+  EXPECT_EQ(rig.prompts.shown[1].text, "保存失败！文件夹不存在");
   EXPECT_EQ(rig.prompts.shown[1].buttons, PromptButtons::OkCancel);
 
   rig.prompts.files.push_back(dir.filePath(QStringLiteral("无此目录/a.pdf")));
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 3u);
-  EXPECT_EQ(rig.prompts.shown[2].text, "保存失败！");
+  EXPECT_EQ(rig.prompts.shown[2].text, "保存失败！文件夹不存在");
   EXPECT_EQ(rig.prompts.shown[2].buttons, PromptButtons::Ok);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
@@ -249,11 +249,16 @@ TEST(CConcentrationReportDlg, CutShortFileFillsWhatItHolds) {
   page.FlowEdit()->setText(QStringLiteral("30"));
   rig.prompts.files.push_back(path);
   page.OnOpen();
-  EXPECT_TRUE(rig.prompts.shown.empty());
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].title, "提示");
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::CountBeyondEnd));
   EXPECT_EQ(page.m_curve, (std::vector<float>{10.0f}));
   EXPECT_EQ(page.SampleNameEdit()->text(), "A");
   EXPECT_EQ(page.OperatorEdit()->text(), "");  // emptied, then the file ended
   EXPECT_EQ(page.FlowEdit()->text(), "30");    // never reached
+  // Held back until the user has looked at what was read and changed it.
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
+  TypeInto(page.FlowEdit(), QStringLiteral("5"));
   EXPECT_TRUE(page.SaveButton()->isEnabled());
 }
 }  // namespace

@@ -257,7 +257,9 @@ TEST(CDissorptionReportDlg, ReportFileEndingEarlyKeepsTheLaterFields) {
   EXPECT_EQ(page.WeightEdit()->text(), "0.200000");
   EXPECT_FLOAT_EQ(page.m_desorbedVolume, 2.0f);
   EXPECT_EQ(page.StdPeakAreaEdit()->text(), "1000");
-  EXPECT_TRUE(rig.prompts.shown.empty());
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::CutShort));
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
 }
 
 TEST(CDissorptionReportDlg, PulseReportFileOpensWithoutHarm) {
@@ -281,7 +283,10 @@ TEST(CDissorptionReportDlg, PulseReportFileOpensWithoutHarm) {
   EXPECT_EQ(page.SampleNameEdit()->text(), QStringLiteral("脉冲样品"));
   EXPECT_EQ(page.m_temperature, 50);
   EXPECT_EQ(page.m_weight, "0.100000");
-  EXPECT_TRUE(page.SaveButton()->isEnabled());
+  // Read as a desorption report its fields run on past the last one.
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::TrailingBytes));
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
 }
 
 TEST(CDissorptionReportDlg, OpenFailureLeavesThePageAsItWas) {
@@ -317,9 +322,9 @@ TEST(CDissorptionReportDlg, SaveFailuresAreReported) {
   page.OnSave();
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 2u);
-  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::OkCancel);
-  EXPECT_EQ(rig.prompts.shown[1].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[1].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[1].buttons, PromptButtons::Ok);
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }

@@ -264,7 +264,8 @@ TEST_F(HeatPage, ShortOrForeignFilesLoadWhatTheyHold) {
   EXPECT_EQ(page.m_curve.temperature, std::vector<float>{100.0f});
   EXPECT_TRUE(page.m_marks.Marks().empty());
   EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("500"));
-  EXPECT_TRUE(rig.prompts.shown.empty());
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::CountBeyondEnd));
 
   // A huge sample count over a few bytes of noise, two bytes, and marks far
   // off the plot.
@@ -284,9 +285,11 @@ TEST_F(HeatPage, ShortOrForeignFilesLoadWhatTheyHold) {
   }
   EXPECT_EQ(ListOf(page),
             QStringList({QStringLiteral("Tm = 32.0℃"), QStringLiteral("Tm = 30.0℃")}));
+  // Only the whole file with its marks off the plot says nothing.
+  EXPECT_EQ(rig.prompts.shown.size(), 3u);
   rig.prompts.files = {Path("offplot.pdf")};
   page.OnSave();
-  EXPECT_TRUE(rig.prompts.shown.empty());
+  EXPECT_EQ(rig.prompts.shown.size(), 3u);
   EXPECT_TRUE(FileBytes(Path("offplot.pdf")).startsWith("%PDF"));
 }
 
@@ -302,7 +305,43 @@ TEST_F(HeatPage, AShortFileKeepsTheFieldsAsTyped) {
   page.OnOpen();
   EXPECT_EQ(page.m_curve.voltage, std::vector<std::int32_t>{1000});
   EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("600"));
-  EXPECT_TRUE(rig.prompts.shown.empty());
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::CutShort));
+}
+
+// A pulse report chosen by mistake once showed the characters of its weight
+// as the standard peak area, ready to be saved as a heat report.
+TEST_F(HeatPage, AReportOfAnotherPageSaysDamagedAndHoldsSaveUntilAChange) {
+  CHeatReportDlg page(rig.context);
+  PulseReportFile pulse;
+  pulse.voltages.assign(30, 500);
+  pulse.sampleName = QStringLiteral("铂/氧化铝");
+  pulse.weight = QStringLiteral("0.200000");
+  PutFile(Path("pulse.rept"), EncodePulseReport(pulse));
+  rig.prompts.files = {Path("pulse.rept")};
+  page.OnOpen();
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].title, QStringLiteral("提示"));
+  EXPECT_TRUE(rig.prompts.shown[0].text.startsWith(QStringLiteral("文件已损坏")));
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
+  page.OnTimer(timer_id::kDialogRepaint);  // the page's own refresh is no change
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
+  page.OnPlotClicked(AtSample(0));
+  EXPECT_TRUE(page.SaveButton()->isEnabled());
+
+  // Held again by the next damaged file, let go by typing or by a whole one.
+  rig.prompts.files = {Path("pulse.rept")};
+  page.OnOpen();
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
+  TypeInto(page.PeakAreaEdit(), QStringLiteral("0"));
+  EXPECT_TRUE(page.SaveButton()->isEnabled());
+  rig.prompts.files = {Path("pulse.rept")};
+  page.OnOpen();
+  PutFile(Path("whole.rept"), FileOf(HeatReportFile{}));
+  rig.prompts.files = {Path("whole.rept")};
+  page.OnOpen();
+  EXPECT_TRUE(page.SaveButton()->isEnabled());
+  EXPECT_EQ(rig.prompts.shown.size(), 3u);
 }
 
 TEST_F(HeatPage, SavesAPdfForAnyNameNotEndingInT) {
@@ -316,7 +355,7 @@ TEST_F(HeatPage, SavesAPdfForAnyNameNotEndingInT) {
   rig.prompts.files = {Path("无此目录/a.pdf")};
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 1u);
-  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::Ok);
 }
 
@@ -335,7 +374,10 @@ TEST_F(HeatPage, ReportFileThatCannotBeCreatedSaysSoAndWritesNothing) {
     rig.prompts.files = {target};
     page.OnSave();
     ASSERT_EQ(rig.prompts.shown.size(), 1u) << target.toStdString();
-    EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+    // The reason follows: the folder is missing, or may not be written.
+    EXPECT_EQ(rig.prompts.shown[0].text, target.contains(QStringLiteral("只读"))
+                                             ? QStringLiteral("保存失败！没有写入权限")
+                                             : QStringLiteral("保存失败！文件夹不存在"));
     EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::OkCancel);
     EXPECT_FALSE(QFile::exists(target));
   }

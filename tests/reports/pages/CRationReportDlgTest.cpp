@@ -232,6 +232,15 @@ TEST_F(FitPage, BadEquationFileKeepsTheLineHeld) {
     EXPECT_FLOAT_EQ(page.m_bc, -1.0f);
     EXPECT_EQ(page.CalcTextLabel()->text(), QStringLiteral("计算方程：y = 2.5x -1"));
   }
+
+  // More than a line: the line is what could be read, and the file is called damaged.
+  rig.prompts.shown.clear();
+  PutFile(Path("long.eqt"), EncodeEquation({3.0f, 1.0f}) + "more");
+  rig.prompts.files.push_back(Path("long.eqt"));
+  page.OnOpen();
+  ASSERT_EQ(rig.prompts.shown.size(), 1u);
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::TrailingBytes));
+  EXPECT_FLOAT_EQ(page.m_kc, 3.0f);
 }
 
 TEST_F(FitPage, SaveWritesTheFittedLine) {
@@ -255,7 +264,7 @@ TEST_F(FitPage, SaveWritesTheFittedLine) {
   rig.prompts.files.push_back(Path("no/such/folder/e.eqt"));
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 1u);
-  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::OkCancel);
 }
 

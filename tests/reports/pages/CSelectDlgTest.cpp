@@ -135,7 +135,7 @@ TEST(CSelectDlgTest, ExportThatCannotBeWrittenSaysSo) {
   rig.Choose(CSelectDlg::kExport);
   rig.dialog->OnOK();
   ASSERT_EQ(rig.prompts.shown.size(), 1u);
-  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::Ok);
   EXPECT_TRUE(rig.Files().isEmpty());
 }

@@ -304,7 +304,7 @@ TEST_F(CSorptionReportDlgTest, ShortOrGarbageFilesOpenWithoutHarm) {
   EXPECT_EQ(page.SampleNameEdit()->text(), QString());
   EXPECT_EQ(page.OperatorEdit()->text(), QStringLiteral("kept"));
   EXPECT_EQ(page.ResidualAreaEdit()->text(), QStringLiteral("3000"));
-  EXPECT_TRUE(page.SaveButton()->isEnabled());
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
 
   rig.prompts.files = {Fixture(dir, "short.rept", QByteArray::fromHex("0200"))};
   page.OnOpen();
@@ -316,7 +316,14 @@ TEST_F(CSorptionReportDlgTest, ShortOrGarbageFilesOpenWithoutHarm) {
                                                    "01000000"))};
   page.OnOpen();
   EXPECT_TRUE(page.m_curve.Empty());
-  EXPECT_TRUE(rig.prompts.shown.empty());
+  ASSERT_EQ(rig.prompts.shown.size(), 3u);
+  EXPECT_EQ(rig.prompts.shown[0].text, DamagedNotice(FileDamage::CountBeyondEnd));
+  EXPECT_EQ(rig.prompts.shown[1].text, DamagedNotice(FileDamage::CutShort));
+  EXPECT_EQ(rig.prompts.shown[2].text, DamagedNotice(FileDamage::NegativeCount));
+  // Choosing a metal is a change of the user's: the report may be saved.
+  EXPECT_FALSE(page.SaveButton()->isEnabled());
+  PressKey(page.MetalCombo(), Qt::Key_Down);
+  EXPECT_TRUE(page.SaveButton()->isEnabled());
 }
 
 TEST_F(CSorptionReportDlgTest, MissingFileSaysOpenFailedAndLeavesThePage) {
@@ -366,7 +373,7 @@ TEST_F(CSorptionReportDlgTest, ReportFileThatCannotBeWrittenSaysSaveFailed) {
   rig.prompts.files = {notAFolder + QStringLiteral("/a.rept")};
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 1u);
-  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[0].icon, PromptIcon::Information);
   EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::OkCancel);
 }
@@ -384,6 +391,6 @@ TEST_F(CSorptionReportDlgTest, PdfPathWritesAPdf) {
   rig.prompts.files = {dir.filePath(QStringLiteral("无此目录/b.pdf"))};
   page.OnSave();
   ASSERT_EQ(rig.prompts.shown.size(), 1u);
-  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！"));
+  EXPECT_EQ(rig.prompts.shown[0].text, QStringLiteral("保存失败！文件夹不存在"));
   EXPECT_EQ(rig.prompts.shown[0].buttons, PromptButtons::Ok);
 }
