@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "CommandLimits.h"
+
 namespace {
 constexpr std::uint8_t kValve = 0x3A, kSixPort = 0x38, kDetector = 0x3B, kFurnace = 0x39;
 constexpr std::uint8_t kHeat = 0x40, kFirstZone = 0x41, kCold = 0x47;
@@ -190,11 +192,8 @@ QString DescribeCommanded(const CommandedState& s) {
     if (s.flows[c].flow > 0)
       parts << QStringLiteral("%1 通气 %2 ml/min").arg(ChannelName(c)).arg(s.flows[c].flow);
   if (s.detector) parts << QStringLiteral("检测器开启");
-  static const char* const kZoneNames[] = {"TCD", "六通阀", "蒸汽发生器", "管路"};
   for (int z = 0; z < CommandedState::kZones; ++z)
-    if (s.zoneOn[z])
-      parts
-          << QStringLiteral("%1恒温 %2 ℃").arg(QString::fromUtf8(kZoneNames[z])).arg(s.zoneTemp[z]);
+    if (s.zoneOn[z]) parts << QStringLiteral("%1 %2 ℃").arg(ZoneName(z)).arg(s.zoneTemp[z]);
   if (s.coldOn) parts << QStringLiteral("低温控制 %1 ℃").arg(s.coldTemp);
   int open = 0;
   for (auto v : s.outputs) open += v != 0;

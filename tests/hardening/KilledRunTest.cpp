@@ -265,8 +265,11 @@ TEST(ProgramEnd, ASignalOrALostDisplayClosesWithTheGoodbye) {
     if (c.signal == 0) {
       display = std::make_unique<OwnDisplay>();
       ASSERT_TRUE(display->ready);
+      // Qt ends such a program by exit() from inside its X connection, which
+      // leaves that connection's font and bus buffers behind: not ours to
+      // free, and a leak report would read as a crash here.
       env = {"HOME=" + home, "XDG_CONFIG_HOME=" + home, "QT_QPA_PLATFORM=xcb",
-             "DISPLAY=:" + std::to_string(display->number)};
+             "DISPLAY=:" + std::to_string(display->number), "ASAN_OPTIONS=detect_leaks=0"};
     }
     Child program = SpawnProgram(
         KIV_PROGRAM,
@@ -296,4 +299,26 @@ TEST(ProgramEnd, ASignalOrALostDisplayClosesWithTheGoodbye) {
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("setInfo.ssi")));
     sim.Stop();
   }
+}
+
+// Told to end during a run, the program stops the instrument and keeps what
+// the run recorded as an incomplete run file.
+TEST(ProgramEnd, ASignalDuringARunSavesItAsIncompleteAndStopsTheInstrument) {
+  QTemporaryDir root;
+  kivsim::SimConfig config;
+  std::tie(config.instrumentPort, config.flowPort) = FreePorts();
+  kivsim::Simulator sim(config);
+  sim.Start();
+  Child run = Spawn("run", root.path().toStdString(), config.instrumentPort, config.flowPort);
+  ASSERT_GT(run.pid, 0);
+  EXPECT_TRUE(WaitFor([&] { return sim.State().heatRunning; }, 30s));
+  ::kill(run.pid, SIGTERM);
+  const auto [status, printed] = Finish(run, 30s);
+  EXPECT_EQ(status, 0) << printed;
+  const QStringList saved = QDir(root.filePath(QStringLiteral("KIV-7000 Data/5013/UAE")))
+                                .entryList({QStringLiteral("*_未完成.dat")}, QDir::Files);
+  EXPECT_EQ(saved.size(), 1) << saved.join(' ').toStdString();
+  ExpectSafe(sim.State());
+  EXPECT_EQ(sim.Stats(kivsim::PeerKind::Instrument).byes, 1);
+  sim.Stop();
 }

@@ -10,17 +10,16 @@
 namespace {
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<WireEvent> Expected(bool heating, bool furnaceUp) {
+// The heating stop always goes first; the furnace is lowered only when it is up.
+std::vector<WireEvent> Expected(bool furnaceUp) {
   const Bytes heatStop = {0x40, 0, 0, 0, 0, 0, 0, 0x31, 0xFF, 0xFC};
   std::vector<WireEvent> e;
   auto frame = [&](Peer to, Bytes b) { e.push_back(FrameEvent(to, std::move(b))); };
   auto pause = [&] { e.push_back(PauseEvent(100)); };
-  if (heating) {
-    frame(Peer::Instrument, heatStop);
-    pause();
-    frame(Peer::Instrument, heatStop);
-    pause();
-  }
+  frame(Peer::Instrument, heatStop);
+  pause();
+  frame(Peer::Instrument, heatStop);
+  pause();
   for (int output = 0; output < 8; ++output) {
     frame(Peer::Instrument, {0x3A, static_cast<std::uint8_t>(0x30 + output), 0xFF, 0xFC});
     pause();
@@ -62,7 +61,7 @@ TEST(AllOff, SwitchesEverythingOffWithAPauseAfterEveryFrame) {
 
   AllOff(doc, commands, wire);
 
-  EXPECT_EQ(wire.events, Expected(true, true));
+  EXPECT_EQ(wire.events, Expected(true));
   EXPECT_EQ(doc.m_programRunning, 0);
   EXPECT_EQ(doc.m_furnaceUp, 0);
   EXPECT_EQ(doc.m_heatReached, 0);
@@ -80,7 +79,7 @@ TEST(AllOff, StopsTheHeatingEvenWhenThisProcessStartedNoneButLeavesALoweredFurna
   WireRecorder wire;
   CommandSender commands(wire, wire);
   AllOff(doc, commands, wire);
-  EXPECT_EQ(wire.events, Expected(true, false));
+  EXPECT_EQ(wire.events, Expected(false));
 }
 
 // What was commanded before must not linger in the record: the runner sends
