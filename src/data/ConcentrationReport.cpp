@@ -1,6 +1,8 @@
 #include "ConcentrationReport.h"
 
+#include <QDate>
 #include <algorithm>
+#include <cmath>
 
 #include "CKIVDoc.h"
 #include "ReportText.h"
@@ -74,4 +76,14 @@ std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow
   const auto w = static_cast<float>(LeadingNumber(weight));
   if (area <= 0 || q <= 0 || !(w > 0.0f) || !(molarMass > 0.0f)) return std::nullopt;
   return static_cast<float>(area) / kAreaFactor * static_cast<float>(q) / w / molarMass;
+}
+
+QString ConcentrationInputsInvalid(const QString& flow, std::int32_t year, std::int32_t month,
+                                   std::int32_t day) {
+  bool number = false;
+  const double q = flow.trimmed().toDouble(&number);
+  if (!number || !std::isfinite(q) || q < 0.0) return QStringLiteral("气体流量 无效！");
+  const bool noDate = year == 0 && month == 0 && day == 0;
+  if (!noDate && !QDate(year, month, day).isValid()) return QStringLiteral("检测日期 无效！");
+  return {};
 }

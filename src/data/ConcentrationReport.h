@@ -41,3 +41,9 @@ float IntegratedConcentrationArea(std::span<const float> concentration, std::int
 // the molar mass are all above 0: then q keeps its value.
 std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
                                           const QString& weight, float molarMass);
+
+// Why the page's inputs cannot go into a report ("气体流量 无效！" for a flow
+// that is not a number of 0 or more, "检测日期 无效！" for a date that names no
+// day of the calendar; 0, 0, 0 means none was entered), or empty.
+QString ConcentrationInputsInvalid(const QString& flow, std::int32_t year, std::int32_t month,
+                                   std::int32_t day);

@@ -194,6 +194,11 @@ void CConcentrationReportDlg::OnOpen() {
 
 void CConcentrationReportDlg::OnSave() {
   UpdateData(true);
+  if (const QString why = ConcentrationInputsInvalid(m_flow, m_year, m_month, m_day);
+      !why.isEmpty()) {
+    UserPrompts().Notice(why);
+    return;
+  }
   const ConcFile report = ReportFile();
   SaveReportOrPdf(
       kProposedName, kConcSaveFilter,

@@ -237,6 +237,43 @@ TEST(CConcentrationReportDlg, FileFailuresAreNoticedAndChangeNothing) {
   EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
 }
 
+// A report would print what no chemist meant: it is refused before any file
+// is asked for, naming the field.
+TEST(CConcentrationReportDlg, SaveRefusesAFlowThatIsNoNumberAndADateThatIsNoDay) {
+  struct Case {
+    const char* flow;
+    const char* year;
+    const char* month;
+    const char* day;
+    const char* notice;
+  };
+  const Case cases[] = {{"abc", "2026", "3", "7", "气体流量 无效！"},
+                        {"-5", "2026", "3", "7", "气体流量 无效！"},
+                        {"50", "2026", "13", "45", "检测日期 无效！"},
+                        {"50", "2025", "2", "29", "检测日期 无效！"},
+                        {"50", "2024", "2", "29", nullptr},
+                        {"0", "0", "0", "0", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flow) + " " + c.year + "-" + c.month + "-" + c.day);
+    PageRig rig;
+    SetRun(rig.live, kUnitPercent);
+    CConcentrationReportDlg page(rig.context);
+    page.FlowEdit()->setText(QString::fromUtf8(c.flow));
+    page.YearEdit()->setText(QString::fromUtf8(c.year));
+    page.MonthEdit()->setText(QString::fromUtf8(c.month));
+    page.DayEdit()->setText(QString::fromUtf8(c.day));
+    page.OnSave();  // no file given: a valid page stops at the cancelled dialog
+    if (!c.notice) {
+      EXPECT_TRUE(rig.prompts.shown.empty());
+      EXPECT_EQ(rig.prompts.lastProposedName, "report1");
+      continue;
+    }
+    ASSERT_EQ(rig.prompts.shown.size(), 1u);
+    EXPECT_EQ(rig.prompts.shown[0].text, QString::fromUtf8(c.notice));
+    EXPECT_TRUE(rig.prompts.lastProposedName.isEmpty());
+  }
+}
+
 TEST(CConcentrationReportDlg, CutShortFileFillsWhatItHolds) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
