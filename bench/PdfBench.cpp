@@ -55,8 +55,7 @@ void BM_HeatReportPdfTenHours(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = QDir(dir.path()).filePath("heat.pdf");
   for (auto _ : state) {
-    if (!WriteHeatReportPdf(path, ReportTexts{}, doc, report, QStringLiteral("耗气量[mmol/g]："),
-                            screenXs))
+    if (!WriteHeatReportPdf(path, ReportTexts{}, doc, report, 0, screenXs))
       state.SkipWithError("not written");
   }
 }

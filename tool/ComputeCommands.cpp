@@ -40,12 +40,16 @@ const char kDesorptionHelp[] =
     "         (--desorption-area A_d | --data FILE --range S:E) --weight W [--pdf OUT]\n"
     "The desorption results: {\"V_d\", \"q_ml\", \"q_mmol\"}; a result the page\n"
     "would not compute is null. With --data the desorption area is the peak\n"
-    "area of the range, and --pdf OUT writes the page's PDF of that range.\n";
+    "area of the range, and --pdf OUT writes the page's PDF of that range.\n"
+    "The temperature-programmed page's amount (H2 consumed in a TPR, gas\n"
+    "desorbed in a TPD) is the same q_ml and q_mmol of its peak.\n";
 
 const char kFitHelp[] =
     "usage: kiv7000-tool fit X,Y X,Y ...\n"
     "The fit page's orthogonal line fit y = kx + b through the points:\n"
-    "{\"state\": 1 fitted | -1 failed, \"k\", \"b\", \"R2\", \"text\": the page's fit text}.\n";
+    "{\"state\": 1 fitted | -1 failed, \"k\", \"b\", \"R2\", \"text\": the page's fit text}.\n"
+    "R2 is the least-squares R2 of y on x (0 to 1). Points that define no usable line\n"
+    "(R2 below 0.5, one x, one y) keep state 1 and the text says 拟合失败.\n";
 
 const QString kArea = QStringLiteral("area");
 const QString kPulse = QStringLiteral("pulse");

@@ -3,7 +3,6 @@
 #include "BinaryReader.h"
 #include "CKIVDoc.h"
 #include "DesorptionReportPdf.h"
-#include "HeatReport.h"
 #include "HeatReportPdf.h"
 #include "PulseReport.h"
 #include "PulseReportPdf.h"
@@ -35,7 +34,7 @@ bool WriteReport(const QString& kind, const QByteArray& bytes, const QString& pa
     HeatReportFile report;
     complete = DecodeHeatReport(bytes, report) == FileDamage::None;
     const double xs = ReportPlotXScale(ReportCurve{report.voltages, report.temperatures});
-    return WriteHeatReportPdf(path, texts, live, report, AmountLabel(live.m_expType), xs);
+    return WriteHeatReportPdf(path, texts, live, report, live.m_expType, xs);
   }
   if (kind == QStringLiteral("pulse-report")) {
     PulseReportFile report;

@@ -733,6 +733,9 @@ void CMainFrame::OnCommand(int id) {
 void CMainFrame::StartCut(CKIVDoc& doc) {
   if (doc.m_deleteMode != 0 || doc.m_denoiseMode != 0) return;
   doc.m_peakMode = 1;
+  // A marker left from the last cut would make this cut's first click its
+  // end, with a start the user no longer sees or means.
+  if (CKIVView* chart = ActiveChart()) return chart->ClearSelection();
   RedrawActive();
 }
 
@@ -753,7 +756,7 @@ void CMainFrame::StartCompareCut() {
   CCompareDoc& doc = m_docs.compare;
   if (doc.m_deleteMode != 0) return;
   doc.m_peakMode = 1;
-  m_compareView->DrawChart();
+  m_compareView->ClearSelection();  // as on the other pages: a new cut, no old marker
 }
 
 void CMainFrame::StartCompareDeletion() {
@@ -1054,7 +1057,7 @@ void CMainFrame::OnReport() {
     return;
   }
   auto* select = new CSelectDlg(
-      MakeReportContext(), doc, [this] { OpenReportContainer(); }, [this] { RedrawActive(); },
+      MakeReportContext(), doc, [this] { ReopenReportContainer(); }, [this] { RedrawActive(); },
       this);
   select->SetCompare([this, &doc] { AddToComparison(doc); });
   ShowCascaded(select, this);
@@ -1084,9 +1087,28 @@ void CMainFrame::OpenKissinger() {
   CKissingerDlg::Open(m_docs.compare, m_services.prompts, this);
 }
 
+// One container: "报告" brings the open one forward, so that a fit page
+// waiting for its cut is the one the cut goes to. A new sample peak is cut
+// afresh for every page, so it replaces the open container.
 void CMainFrame::OpenReportContainer() {
+  if (m_reportDlg) {
+    m_reportDlg->show();
+    m_reportDlg->raise();
+    m_reportDlg->activateWindow();
+    return;
+  }
   m_reportDlg = new CReportDlg(MakeReportContext(), CReportDlg::kSorptionTab, this);
   ShowCascaded(m_reportDlg, this);
+}
+
+void CMainFrame::ReopenReportContainer() {
+  if (m_reportDlg) {
+    // Deleted on close; the pointer must not name it meanwhile.
+    CReportDlg* old = m_reportDlg;
+    m_reportDlg = nullptr;
+    old->close();
+  }
+  OpenReportContainer();
 }
 
 ReportContext CMainFrame::MakeReportContext() {
@@ -1119,6 +1141,8 @@ void CMainFrame::OnProcessing(int id) {
   if (id == cmd::kVoltage) {
     doc.m_concUnit = kUnitVoltage;
   } else {
+    // Without a line every sample would read as one concentration.
+    if (!HasConcentrationCalibration(doc)) return m_services.prompts.Notice(kCalibrationNeeded);
     if (id == cmd::kConcMgM3) AskValue(ValueMode::MolarMass, nullptr);
     DeriveConcentration(doc);
     doc.m_concUnit = id == cmd::kConcPercent ? kUnitPercent

@@ -250,6 +250,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenExperimentInfo();
   void OnReport();
   void OpenReportContainer();
+  // The selection dialog's sample peak: a container on the new cut.
+  void ReopenReportContainer();
   void BeginFitCut();
   void EndFitCut(std::optional<int> value);
   void OpenTemperatureLine();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <numeric>
 
 namespace {
 
@@ -68,6 +69,18 @@ void CCompareDoc::AddCurve(std::vector<std::int32_t> voltages, std::vector<float
   temperatures.resize(n);
   m_curveVolt.push_back(std::move(voltages));
   m_curveTemp.push_back(std::move(temperatures));
+  m_curveSample.resize(m_curveTemp.size() - 1);
+  m_curveSample.push_back(RecordedSamples(CurveCount() - 1));
+}
+
+std::vector<std::int32_t> CCompareDoc::RecordedSamples(int n) const {
+  if (n < 0 || n >= static_cast<int>(m_curveTemp.size())) return {};
+  const auto c = static_cast<std::size_t>(n);
+  if (c < m_curveSample.size() && m_curveSample[c].size() == m_curveTemp[c].size())
+    return m_curveSample[c];
+  std::vector<std::int32_t> places(m_curveTemp[c].size());
+  std::iota(places.begin(), places.end(), 0);
+  return places;
 }
 
 void CCompareDoc::SetCurveStyle(int n, const QString& name, std::int32_t rgb) {
@@ -101,6 +114,7 @@ void CCompareDoc::DeleteCurve(int n) {
   if (!IsCurve(*this, n)) return;
   EraseAt(m_curveVolt, n);
   EraseAt(m_curveTemp, n);
+  EraseAt(m_curveSample, n);
   EraseAt(m_curveName, n);
   EraseAt(m_curveColor, n);
   for (int k = TmListOf(n); k >= 0; k = TmListOf(n)) {
@@ -146,8 +160,12 @@ void CCompareDoc::DeleteSelection() {
     if (span.begin >= span.end || span.end > v.size()) continue;
     const auto begin = static_cast<std::ptrdiff_t>(span.begin);
     const auto end = static_cast<std::ptrdiff_t>(span.end);
+    if (m_curveSample.size() < m_curveTemp.size()) m_curveSample.resize(m_curveTemp.size());
+    std::vector<std::int32_t>& s = m_curveSample[c];
+    s = RecordedSamples(static_cast<int>(c));
     v.erase(v.begin() + begin, v.begin() + end);
     t.erase(t.begin() + begin, t.begin() + end);
+    s.erase(s.begin() + begin, s.begin() + end);
   }
 }
 

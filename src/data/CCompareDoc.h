@@ -51,6 +51,9 @@ class CCompareDoc {
   // Removes the samples between the range markers m_selLow..m_selHigh (℃)
   // from every curve that reaches into the range.
   void DeleteSelection();
+  // The recorded sample numbers of curve n: m_curveSample's list, or the
+  // samples' places when a curve was given without one.
+  std::vector<std::int32_t> RecordedSamples(int n) const;
   // Index of the Tm list of curve n, or -1.
   int TmListOf(int n) const;
   CompareRanges GetRanges() const;
@@ -60,6 +63,10 @@ class CCompareDoc {
 
   std::vector<std::vector<std::int32_t>> m_curveVolt;  // µV
   std::vector<std::vector<float>> m_curveTemp;         // ℃, parallel to the voltages
+  // Parallel to the temperatures: each sample's number as recorded, counted
+  // from the curve's first sample (0.2 s apart), so that a range deleted on
+  // the page leaves the time of what remains as it was (heating rates).
+  std::vector<std::vector<std::int32_t>> m_curveSample;
   std::vector<QString> m_curveName;
   std::vector<std::int32_t> m_curveColor;  // 0xRRGGBB
   // One list per curve that has marks: [curve number, Tm, Tm, ...].

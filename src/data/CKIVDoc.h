@@ -13,10 +13,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "GasEntry.h"
 #include "GasPathStep.h"
+#include "RunProgram.h"
 #include "SignalUnits.h"
 #include "StepRecords.h"
 
@@ -172,6 +174,10 @@ class CKIVDoc {
   PulseStepRecord m_pulseEdit;               // the pulse step being made
   std::uint8_t m_uaeInsert = 0;
   std::uint8_t m_saveAsking = 0;
+  // The program of the run that recorded these series, set when the run
+  // starts; none for series that no run of this session recorded (a loaded
+  // file carries no program).
+  std::optional<RunProgram> m_runProgram;
 
   // Experiment information.
   QString m_fileName = QStringLiteral("实验");

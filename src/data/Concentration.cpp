@@ -1,5 +1,7 @@
 #include "Concentration.h"
 
+#include <cmath>
+
 #include "CKIVDoc.h"
 #include "SignalUnits.h"
 
@@ -47,6 +49,10 @@ ConcentrationScale ConcentrationScaleFor(std::span<const float> curve) {
   for (const LowerRow& row : kLowerRows)
     if (static_cast<double>(largest) >= row.from) return ScaleOf(row);
   return ScaleOf(kSmallest);
+}
+
+bool HasConcentrationCalibration(const CKIVDoc& doc) {
+  return doc.m_fitK != 0.0f && std::isfinite(doc.m_fitK) && std::isfinite(doc.m_fitB);
 }
 
 void DeriveConcentration(CKIVDoc& doc) {

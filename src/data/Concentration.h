@@ -24,6 +24,15 @@ struct ConcentrationScale {
 // precision, the rows from 0.1 down in double, as the instrument always has.
 ConcentrationScale ConcentrationScaleFor(std::span<const float> curve);
 
+// What the concentration views say instead of drawing a curve of zeros.
+inline const QString kCalibrationNeeded =
+    QStringLiteral("没有标定曲线，无法计算浓度！请先打开标定文件或拟合标定曲线。");
+
+// Whether the document's line turns its signal into a concentration: a slope
+// of 0 (what a document holds until a calibration is loaded or fitted) maps
+// every sample to one value, and a line that is no number maps none.
+bool HasConcentrationCalibration(const CKIVDoc& doc);
+
 // Computes m_concentration from m_voltage, with its display scale
 // (m_concScale, m_concScaleLabel, m_concScaleLabel2), each time it is asked
 // for: a curve kept from before would belong to other samples (another file

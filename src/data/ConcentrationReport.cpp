@@ -12,6 +12,7 @@ namespace {
 constexpr float kBaselineStart = 10000.0f;  // the lowest value starts here
 constexpr float kSamplesPerMinute = 300.0f;
 constexpr float kAreaFactor = 1000000.0f;
+const QString kMassUnitCaption = QStringLiteral("浓度(mg/m3)");
 
 QString UnitLabel(const CKIVDoc& doc) {
   switch (doc.m_concUnit) {
@@ -20,7 +21,7 @@ QString UnitLabel(const CKIVDoc& doc) {
     case kUnitPpm:
       return doc.m_concScaleLabel2 + QStringLiteral("浓度(ppm)");
     case kUnitMgPerM3:
-      return doc.m_concScaleLabel2 + QStringLiteral("浓度(mg/m3)");
+      return doc.m_concScaleLabel2 + kMassUnitCaption;
     default:
       return {};
   }
@@ -49,8 +50,12 @@ ConcentrationDisplay ConcentrationReportCurve(const CKIVDoc& doc, float molarMas
   return out;
 }
 
+bool AreaIsByMass(const QString& unitLabel) {
+  return unitLabel.endsWith(kMassUnitCaption);
+}
+
 float IntegratedConcentrationArea(std::span<const float> concentration, std::int32_t cutStart,
-                                  std::int32_t cutEnd, float molarMass) {
+                                  std::int32_t cutEnd, std::optional<float> molarMass) {
   if (concentration.empty() || cutEnd == 0) return kNoConcentrationArea;
   if (cutStart >= cutEnd) return 0.0f;
   const std::int64_t first = std::max(cutStart, 0);
@@ -61,21 +66,28 @@ float IntegratedConcentrationArea(std::span<const float> concentration, std::int
   float lowest = kBaselineStart;
   for (std::int64_t i = first; i <= last; ++i) {
     const float c = concentration[static_cast<std::size_t>(i)];
-    sum = static_cast<float>(static_cast<double>(molarMass * c) / kMolarVolume + sum);
+    sum = molarMass ? static_cast<float>(static_cast<double>(*molarMass * c) / kMolarVolume + sum)
+                    : c + sum;
     if (c < lowest) lowest = c;
   }
   // The baseline counts one sample fewer than the sum.
-  const float baseline = static_cast<float>(last - first) * lowest * molarMass;
-  return (sum - static_cast<float>(static_cast<double>(baseline) / kMolarVolume)) /
-         kSamplesPerMinute * kAreaFactor;
+  const float samples = static_cast<float>(last - first);
+  const float baseline =
+      molarMass
+          ? static_cast<float>(static_cast<double>(samples * lowest * *molarMass) / kMolarVolume)
+          : samples * lowest;
+  return (sum - baseline) / kSamplesPerMinute * kAreaFactor;
 }
 
 std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
-                                          const QString& weight, float molarMass) {
+                                          const QString& weight, std::optional<float> molarMass) {
   const std::int32_t q = LeadingInteger(flow);
   const auto w = static_cast<float>(LeadingNumber(weight));
-  if (area <= 0 || q <= 0 || !(w > 0.0f) || !(molarMass > 0.0f)) return std::nullopt;
-  return static_cast<float>(area) / kAreaFactor * static_cast<float>(q) / w / molarMass;
+  if (area <= 0 || q <= 0 || !(w > 0.0f)) return std::nullopt;
+  if (molarMass && !(*molarMass > 0.0f)) return std::nullopt;
+  const float perGram = static_cast<float>(area) / kAreaFactor * static_cast<float>(q) / w;
+  if (molarMass) return perGram / *molarMass;
+  return static_cast<float>(static_cast<double>(perGram) / kMolarVolume);
 }
 
 QString ConcentrationInputsInvalid(const QString& flow, std::int32_t year, std::int32_t month,

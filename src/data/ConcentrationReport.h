@@ -28,19 +28,28 @@ struct ConcentrationDisplay {
 // 1), gives neither label nor curve.
 ConcentrationDisplay ConcentrationReportCurve(const CKIVDoc& doc, float molarMass);
 
-// The concentration summed over cutStart..cutEnd as mass concentration
-// (molarMass / 22.4), less the range's lowest value over cutEnd - cutStart
-// samples, per minute of five samples a second, times 10^6. The end is held
-// to the last value. kNoConcentrationArea without a curve or range; 0 when
-// the start is not below the end.
-float IntegratedConcentrationArea(std::span<const float> concentration, std::int32_t cutStart,
-                                  std::int32_t cutEnd, float molarMass);
+// Whether the area of a report curve weighs the concentration by the molar
+// mass: only a curve in mg/m3, a mass concentration (told by the unit
+// label's ending). Curves in % and ppm are volume fractions: their area and
+// the amount per gram need no molar mass, so they never wait for one.
+bool AreaIsByMass(const QString& unitLabel);
 
-// q in mmol/g from the area A, the gas flow text Q (ml, its leading integer)
-// and the weight text W (g, its leading number). Empty unless A, Q, W and
-// the molar mass are all above 0: then q keeps its value.
+// The concentration summed over cutStart..cutEnd, less the range's lowest
+// value over cutEnd - cutStart samples, per minute of five samples a second,
+// times 10^6. With a molar mass the values are taken as mass concentration
+// (molarMass / 22.4); without one, as they stand. The end is held to the
+// last value. kNoConcentrationArea without a curve or range; 0 when the
+// start is not below the end.
+float IntegratedConcentrationArea(std::span<const float> concentration, std::int32_t cutStart,
+                                  std::int32_t cutEnd, std::optional<float> molarMass);
+
+// q in mmol/g from the area A, the gas flow text Q (ml/min, its leading
+// integer) and the weight text W (g, its leading number): A / 10^6 x Q / W
+// divided by the molar mass the area was weighed with, or by the molar
+// volume 22.4 for an area without one (the same q either way). Empty unless
+// A, Q, W and a given molar mass are all above 0: then q keeps its value.
 std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
-                                          const QString& weight, float molarMass);
+                                          const QString& weight, std::optional<float> molarMass);
 
 // Why the page's inputs cannot go into a report ("气体流量 无效！" for a flow
 // that is not a number of 0 or more, "检测日期 无效！" for a date that names no

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "CCompareDoc.h"
 
@@ -45,9 +47,9 @@ QString CollectPoints(const CCompareDoc& doc, std::vector<KissingerPoint>& point
     const double tmKelvin = p.tmCelsius + kKelvinOffset;
     if (!std::isfinite(tmKelvin) || tmKelvin <= 0)
       return QStringLiteral("曲线“%1”的Tm值无效！").arg(p.name);
-    p.rate = HeatingRate(doc.m_curveTemp[k]);
+    p.rate = RampRateAround(doc.m_curveTemp[k], doc.RecordedSamples(k), p.tmCelsius);
     if (!std::isfinite(p.rate) || p.rate <= 0)
-      return QStringLiteral("曲线“%1”的升温速率无法确定！").arg(p.name);
+      return QStringLiteral("曲线“%1”在Tm附近没有稳定的升温段，升温速率无法确定！").arg(p.name);
     p.x = 1.0 / tmKelvin;
     p.y = std::log(p.rate / (tmKelvin * tmKelvin));
     points.push_back(p);
@@ -98,27 +100,84 @@ bool Fit(KissingerResult& r) {
   return true;
 }
 
-}  // namespace
+// The samples' times in seconds, as recorded.
+double TimeOf(std::span<const std::int32_t> sampleNumbers, std::size_t i) {
+  const double number = i < sampleNumbers.size() ? sampleNumbers[i] : static_cast<double>(i);
+  return number * kSampleSeconds;
+}
 
-double HeatingRate(std::span<const float> temperatures) {
-  double n = 0, st = 0, sT = 0;
-  for (std::size_t i = 0; i < temperatures.size(); ++i) {
-    if (!std::isfinite(temperatures[i])) continue;
+// The least-squares slope (℃/s) of the finite samples first..last; NaN with
+// fewer than two of them or no time between them.
+double Slope(std::span<const float> t, std::span<const std::int32_t> numbers, std::size_t first,
+             std::size_t last) {
+  double n = 0, sx = 0, sy = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (!std::isfinite(t[i])) continue;
     n += 1;
-    st += static_cast<double>(i) * kSampleSeconds;
-    sT += temperatures[i];
+    sx += TimeOf(numbers, i);
+    sy += t[i];
   }
   if (n < 2) return std::numeric_limits<double>::quiet_NaN();
-  const double mt = st / n;
-  const double mT = sT / n;
-  double stt = 0, stT = 0;
-  for (std::size_t i = 0; i < temperatures.size(); ++i) {
-    if (!std::isfinite(temperatures[i])) continue;
-    const double dt = static_cast<double>(i) * kSampleSeconds - mt;
-    stt += dt * dt;
-    stT += dt * (temperatures[i] - mT);
+  double sxx = 0, sxy = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (!std::isfinite(t[i])) continue;
+    const double dx = TimeOf(numbers, i) - sx / n;
+    sxx += dx * dx;
+    sxy += dx * (t[i] - sy / n);
   }
-  return stT / stt * kSecondsPerMinute;
+  return sxx > 0 ? sxy / sxx : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The first sample at or above tm, or none.
+std::optional<std::size_t> FirstReaching(std::span<const float> t, double tm) {
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (std::isfinite(t[i]) && t[i] >= tm) return i;
+  return std::nullopt;
+}
+
+// The unbroken run of samples within kRampHalfSpan of tm around centre
+// (samples that are no number do not break it).
+std::pair<std::size_t, std::size_t> RampAround(std::span<const float> t, std::size_t centre,
+                                               double tm) {
+  const auto inside = [&](std::size_t i) {
+    return !std::isfinite(t[i]) || std::abs(t[i] - tm) <= kRampHalfSpan;
+  };
+  std::size_t first = centre;
+  while (first > 0 && inside(first - 1)) --first;
+  std::size_t last = centre;
+  while (last + 1 < t.size() && inside(last + 1)) ++last;
+  return {first, last};
+}
+
+bool Reaches(std::span<const float> t, std::size_t first, std::size_t last, double limit,
+             bool below) {
+  for (std::size_t i = first; i <= last; ++i)
+    if (std::isfinite(t[i]) && (below ? t[i] <= limit : t[i] >= limit)) return true;
+  return false;
+}
+
+bool Steady(double whole, double part) {
+  return std::isfinite(part) && std::abs(part - whole) <= kRampSteadiness * whole;
+}
+
+}  // namespace
+
+double RampRateAround(std::span<const float> t, std::span<const std::int32_t> sampleNumbers,
+                      double tm) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const std::optional<std::size_t> centre = FirstReaching(t, tm);
+  // A first sample above Tm: the ramp's start was cut off.
+  if (!centre || *centre == 0 || !std::isfinite(tm)) return kNaN;
+  const auto [first, last] = RampAround(t, *centre, tm);
+  const double half = kRampHalfSpan / 2;
+  if (!Reaches(t, first, last, tm - half, true) || !Reaches(t, first, last, tm + half, false))
+    return kNaN;
+  const double whole = Slope(t, sampleNumbers, first, last);
+  if (!(whole > 0)) return kNaN;
+  if (!Steady(whole, Slope(t, sampleNumbers, first, *centre)) ||
+      !Steady(whole, Slope(t, sampleNumbers, *centre, last)))
+    return kNaN;
+  return whole * kSecondsPerMinute;
 }
 
 KissingerResult KissingerAnalysis(const CCompareDoc& doc) {

@@ -3,7 +3,10 @@
 // recorded at several heating rates, each with its peak temperature marked,
 // give the activation energy from the straight line of ln(β / Tm²) against
 // 1 / Tm. Each curve's heating rate is measured from its own temperature
-// samples, so the user need not enter it. Nothing of the document changes.
+// samples on the steady ramp around its Tm, with the samples' times as they
+// were recorded (a range deleted on the page leaves them as they were), so the
+// user need not enter it and a hold before the ramp or a cooling after it
+// does not bend it. Nothing of the document changes.
 //
 // Units: β in K/min (the same number in ℃/min), Tm in kelvin inside the fit,
 // Ea and its standard error in kJ/mol. Threads: any; plain functions.
@@ -19,6 +22,12 @@ inline constexpr double kKelvinOffset = 273.15;
 inline constexpr int kKissingerMinCurves = 3;
 // Rates closer than this (relative to the smaller) say too little about Ea.
 inline constexpr double kMinRateDifference = 0.10;
+// The ramp around Tm is measured over the samples within this of Tm (℃), and
+// must reach at least half of it on either side.
+inline constexpr double kRampHalfSpan = 10.0;
+// Either half of the ramp may differ from the whole by this much (relative)
+// before the ramp counts as not steady.
+inline constexpr double kRampSteadiness = 0.20;
 
 struct KissingerPoint {
   int curve = 0;  // curve number in the document
@@ -40,8 +49,14 @@ struct KissingerResult {
   double rSquared = 0;
 };
 
-// The least-squares slope of the finite samples against time (five samples
-// a second), in K/min; NaN with fewer than two such samples.
-double HeatingRate(std::span<const float> temperatures);
+// The heating rate in K/min at tmCelsius: the least-squares slope of the
+// temperature against time over the unbroken run of samples within
+// kRampHalfSpan of Tm around the first sample that reaches it. sampleNumbers
+// gives each sample's number as recorded (0.2 s apart); empty, the samples'
+// places. NaN when the curve does not pass Tm on a steady rising ramp: Tm
+// outside the curve, the ramp cut short on either side, a hold or a change of
+// rate inside it.
+double RampRateAround(std::span<const float> temperatures,
+                      std::span<const std::int32_t> sampleNumbers, double tmCelsius);
 
 KissingerResult KissingerAnalysis(const CCompareDoc& doc);

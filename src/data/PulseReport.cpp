@@ -27,14 +27,16 @@ MetalParams ParseParams(const PulseInputs& in) {
 }
 
 // Dispersion, surface area and particle size, once V_a and W are known and
-// the mass fraction is positive.
+// the mass fraction is positive. The surface area counts the same surface
+// atoms as the dispersion, V_a × F per molar volume, so that S, D and d
+// describe one metal: S / D is then N_A × sigma / M whatever F is.
 void ComputeMetalResults(float va, const MetalParams& p, float previousS, PulseResults& out) {
   if (p.stoichiometry > 0.0f && p.atomicMass > 0.0f) {
     out.dispersion = va * p.stoichiometry * p.atomicMass / p.weight / p.fraction / kMolarVolumeMl;
   }
-  if (p.crossSection > 0.0f) {
-    out.surfaceArea =
-        va * 2.0f * kAvogadroNm2 * p.crossSection / p.weight / p.fraction / kMolarVolumeMl;
+  if (p.stoichiometry > 0.0f && p.crossSection > 0.0f) {
+    out.surfaceArea = va * p.stoichiometry * kAvogadroNm2 * p.crossSection / p.weight / p.fraction /
+                      kMolarVolumeMl;
   }
   const float s = out.surfaceArea.value_or(previousS);
   if (s > 0.0f && p.density > 0.0f) out.particleSize = kParticleSizeFactor / s / p.density;

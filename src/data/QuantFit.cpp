@@ -18,35 +18,11 @@ bool AllFinite(const std::vector<float>& values, std::size_t n) {
                      [](float v) { return std::isfinite(v); });
 }
 
-bool AllOneX(const std::vector<float>& x, std::size_t n) {
-  return std::all_of(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n),
-                     [&](float v) { return v == x[0]; });
-}
-
 bool AllOnePoint(const std::vector<float>& x, const std::vector<float>& y, std::size_t n) {
   for (std::size_t i = 1; i < n; ++i) {
     if (x[i] != x[0] || y[i] != y[0]) return false;
   }
   return true;
-}
-
-// The share of the spread of y that the line explains, in floats. A line of
-// slope 0 or a vertical one explains all of it, as do points of one y.
-float CoefficientOfDetermination(const QuantFit& fit, const std::vector<float>& x,
-                                 const std::vector<float>& y, std::size_t n) {
-  if (fit.k == 0.0f || fit.normalLength == 0.0f) return 1.0f;
-  float sumY = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) sumY += y[i];
-  const float meanY = sumY / static_cast<float>(n);
-  float explained = 0.0f;
-  float total = 0.0f;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float e = fit.k * x[i] + fit.b - meanY;
-    const float d = y[i] - meanY;
-    explained += e * e;
-    total += d * d;
-  }
-  return total == 0.0f ? 1.0f : explained / total;
 }
 
 // Cuts the segment from a to b (left to right across the plot) to the rows
@@ -77,22 +53,17 @@ QuantFit FitQuantLine(const std::vector<float>& x, const std::vector<float>& y) 
   const LineFit line = FitLine(x, y);
   QuantFit result;
   result.firstX = x[0];
-  result.normalLength = line.normalLength;
-  // Points of one x are a vertical line, even where rounding in the mean
-  // leaves a tiny spread in x and with it a huge slope.
-  if (line.normalLength == 0.0f || AllOneX(x, n)) {
-    result.normalLength = 0.0f;
-    result.state = kFitFitted;
-    result.r2 = 1.0f;
+  if (line.normalLength == 0.0f) {
+    result.state = kFitFitted;  // the line x = firstX
     return result;
   }
   if (!line.ok) return failed;
   result.state = kFitFitted;
   result.k = line.k;
   result.b = line.b;
-  result.r2 = CoefficientOfDetermination(result, x, y, n);
-  // Sums of squares beyond the float range leave no share to show.
-  if (!std::isfinite(result.r2)) return failed;
+  result.r2 = line.r2;
+  result.normalLength = line.normalLength;
+  result.usable = line.usable;
   return result;
 }
 
@@ -117,10 +88,12 @@ QString FitText(const QuantFit& fit) {
   const QString lead = QStringLiteral("拟合方程：");
   if (fit.state == kFitNotFitted) return lead + QStringLiteral("y = kx + b");
   if (fit.state != kFitFitted) return lead + QStringLiteral("y = kx + b 拟合失败！");
-  const QString r2 =
-      QStringLiteral(" 拟合成功！R2 = ") + FormatFixed(static_cast<double>(fit.r2), kR2Decimals);
-  if (fit.Vertical()) return lead + QStringLiteral("x = ") + TrimmedNumber(fit.firstX) + r2;
-  return lead + QStringLiteral("y = ") + LineTerms(fit.k, fit.b) + r2;
+  const QString equation = fit.Vertical() ? QStringLiteral("x = ") + TrimmedNumber(fit.firstX)
+                                          : QStringLiteral("y = ") + LineTerms(fit.k, fit.b);
+  const QString verdict = fit.usable ? QStringLiteral(" 拟合成功！")
+                                     : QStringLiteral(" 拟合失败：数据点不能确定一条直线！");
+  return lead + equation + verdict + QStringLiteral("R2 = ") +
+         FormatFixed(static_cast<double>(fit.r2), kR2Decimals);
 }
 
 QString FittedCalcText(const QuantFit& fit) {

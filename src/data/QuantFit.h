@@ -22,13 +22,19 @@ struct QuantFit {
   std::int32_t state = kFitNotFitted;
   float k = 0.0f;
   float b = 0.0f;
+  // The least-squares R² of y on x, within [0, 1] (see LineFit).
   float r2 = 0.0f;
   // 0 when the points lie on a vertical line x = firstX, which has no slope;
   // k and b are then 0.
   float normalLength = 0.0f;
   float firstX = 0.0f;
+  // A fitted line that can serve as a calibration; a vertical line, points
+  // of one y and a line that explains little of y are fitted and drawn, but
+  // the fit text says that they define no line.
+  bool usable = false;
 
   bool Vertical() const { return state == kFitFitted && normalLength == 0.0f; }
+  bool Usable() const { return state == kFitFitted && usable; }
 };
 
 // Fits the points (x[i], y[i]) present in both lists. Fewer than two points,

@@ -129,7 +129,11 @@ bool SaveSeries(const CKIVDoc& doc, const QString& path) {
 }
 
 LoadResult LoadSeries(CKIVDoc& doc, const QString& path) {
-  return LoadPairs(path, doc.m_voltage, doc.m_temperature);
+  const LoadResult result = LoadPairs(path, doc.m_voltage, doc.m_temperature);
+  // The file keeps no program: whatever run recorded the series before, the
+  // loaded ones are not its.
+  if (result.opened) doc.m_runProgram.reset();
+  return result;
 }
 
 bool SaveCalibration(const CKIVDoc& doc, const QString& path) {

@@ -54,8 +54,9 @@ BinaryWriter EncodeDataFile(const CKIVDoc& doc, std::int32_t first = 0);
 // stays whole until the new one is complete; on failure (false) the folder
 // is left as it was.
 bool SaveSeries(const CKIVDoc& doc, const QString& path);
-// Replaces the series by those of the file. On a file that cannot be opened
-// the series stay as they were.
+// Replaces the series by those of the file, which carry no run program
+// (m_runProgram is cleared). On a file that cannot be opened the series stay
+// as they were.
 LoadResult LoadSeries(CKIVDoc& doc, const QString& path);
 
 // Written like SaveSeries: the old file or the whole new one, never a part.

@@ -1,7 +1,10 @@
 #pragma once
 // Moving a document's temperature curve along the temperature axis: "left"
 // lowers every sample, "right" raises it, by a number of degrees the user
-// picks from 0 to 50 ℃. Samples stop at the furnace's range, 0 to 1200 ℃.
+// picks from 0 to 50 ℃. Samples stop at the range the charts show, -200 ℃
+// (below liquid nitrogen, so no reading of a real run) to 1200 ℃ (the
+// furnace's top): runs that start in the cold trap's range keep their shape
+// below 0 ℃.
 //
 // Main thread only, like every change to a document's series.
 
@@ -11,7 +14,7 @@ class CKIVDoc;
 
 inline constexpr float kMinTemperatureShift = 0.0f;   // ℃
 inline constexpr float kMaxTemperatureShift = 50.0f;  // ℃
-inline constexpr float kLowestShiftedTemperature = 0.0f;
+inline constexpr float kLowestShiftedTemperature = -200.0f;
 inline constexpr float kHighestShiftedTemperature = 1200.0f;
 
 // The order of the dialog's radio buttons: "左移" first.

@@ -41,6 +41,11 @@ void ResetCommandedState(CKIVDoc& doc) {
   ApplyGasPathStep(doc, fresh);
 }
 
+RunProgram CurrentRunProgram(const CKIVDoc& doc) {
+  return {doc.m_uaeProgram,   doc.m_uaeGasSteps,   doc.m_uaeHeatSteps, doc.m_uaeWaitSteps,
+          doc.m_uaeZeroSteps, doc.m_uaePulseSteps, doc.m_uaeLoopSteps};
+}
+
 // What start and stop both end with.
 void SwitchOffForRun(StepContext& context) {
   RunChanged(context);
@@ -237,9 +242,9 @@ void AskToSaveAgain(StepContext& context) {
                           });
 }
 
+// The file holds the run's own stretch, from m_recordStart (set at the start).
 void Finish(StepContext& context) {
   CKIVDoc& doc = context.doc;
-  doc.m_recordStart = 0;
   if (SaveRunData(doc, context.clock).isEmpty()) return AskToSaveAgain(context);
   EndRun(context);
 }
@@ -264,7 +269,6 @@ void TellEarlyEnd(StepContext& context, EarlyEndNotice notice, const QString& te
 void SaveIncompleteRun(StepContext& context, const QString& cause, EarlyEndNotice notice,
                        int attempt = 1) {
   CKIVDoc& doc = context.doc;
-  doc.m_recordStart = 0;
   const QString path = SaveRunData(doc, context.clock, kIncompleteRunMark);
   const QString lead = cause.isEmpty() ? QString() : cause + QLatin1Char('\n');
   if (!path.isEmpty()) {
@@ -315,6 +319,11 @@ bool StartUaeRun(StepContext& context) {
   context.run.programPosition = 0;
   doc.m_uaeRunning = 1;
   context.run.loopsDone = -1;
+  // The live series grow from start-up; the run's file starts with its own
+  // first sample, and its PDF prints the program it ran, whatever the editor
+  // holds later.
+  doc.m_recordStart = static_cast<std::int32_t>(doc.m_voltage.size());
+  doc.m_runProgram = CurrentRunProgram(doc);
   doc.m_msState = kMsRunStarted;
   context.commands.MsProgress(kMsRunStarted);
   context.frame.StartTimer(timer_id::kRunner, kStepTickMs);

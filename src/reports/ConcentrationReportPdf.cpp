@@ -40,7 +40,9 @@ SignalScale SignalScaleFor(int width, const std::vector<float>& curve) {
   if (lo > hi) return s;
   s.vmin = lo;
   const double span = hi - lo;
-  s.vs = span > 0 ? std::min(kPlotHeight / span * 0.5, 1.0) : 1.0;
+  // Not held to one point a unit as the signal is: a curve of a few units
+  // would lie on the bottom edge. Its range fills half the box.
+  s.vs = span > 0 && std::isfinite(span) ? kPlotHeight / span * 0.5 : 1.0;
   return s;
 }
 
@@ -85,9 +87,9 @@ void DrawResults(PdfCanvas& canvas, const ConcFile& r) {
   canvas.Text(kBlockRightX, h - 490,
               QString::asprintf("检测日期：%d年%d月%d日", r.year, r.month, r.day));
   canvas.Text(kBlockLeftX, h - 510, QString::asprintf("积分面积：%d", r.area));
-  canvas.Text(kBlockRightX, h - 510, QStringLiteral("气体流量[ml]：") + r.flow);
+  canvas.Text(kBlockRightX, h - 510, QStringLiteral("气体流量[ml/min]：") + r.flow);
   canvas.Text(kBlockRightX, h - 530,
-              QStringLiteral("浓度[mmol/g]：") +
+              QStringLiteral("气体量[mmol/g]：") +
                   FormatFixed(static_cast<double>(r.amount), kAmountDecimals));
 }
 }  // namespace

@@ -58,7 +58,7 @@ CurvePageAdditions DesorptionCurvePageAdditions(const DesorptionReportFile& repo
 }
 
 bool WriteDesorptionReportPdf(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                              const DesorptionReportFile& report) {
-  return WritePdfReport(path, texts, liveDoc, report.voltages,
-                        DesorptionCurvePageAdditions(report));
+                              const DesorptionReportFile& report, CurveOrigin origin) {
+  return WritePdfReport(path, texts, liveDoc, report.voltages, DesorptionCurvePageAdditions(report),
+                        origin);
 }

@@ -19,4 +19,5 @@ CurvePageAdditions DesorptionCurvePageAdditions(const DesorptionReportFile& repo
 // Writes the whole report at path; false when the document cannot be made
 // or written, and then no file is left at path.
 bool WriteDesorptionReportPdf(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                              const DesorptionReportFile& report);
+                              const DesorptionReportFile& report,
+                              CurveOrigin origin = CurveOrigin::LiveRecord);

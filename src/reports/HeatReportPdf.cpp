@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "HeatReport.h"
 #include "ReportCurve.h"
 #include "TextExports.h"
 #include "TmMarks.h"
@@ -33,7 +34,7 @@ struct HeatPdfData {
   std::int32_t stdPeakArea = 0;
   std::int32_t peakArea = 0;
   float amount = 0.0f;
-  QString amountLabel;
+  AmountCaptions captions;
   double screenXs = 0.0;
   TemperatureScale temperature;
 };
@@ -123,7 +124,8 @@ void DrawResults(PdfCanvas& canvas, const CurveScale& scale, const HeatPdfData& 
   canvas.Line(kBlockRuleMargin, h - 450, w - kBlockRuleMargin, h - 450);
   canvas.Text(kBlockLeftX, h - 470, QStringLiteral("标峰面积：") + QString::number(d.stdPeakArea));
   canvas.Text(kBlockRightX, h - 470, QStringLiteral("峰面积：") + QString::number(d.peakArea));
-  canvas.Text(kBlockLeftX, h - 490, d.amountLabel + FormatFixed(d.amount, 6));
+  canvas.Text(kBlockLeftX, h - 490, d.captions.mmol + FormatFixed(d.amount, 6));
+  canvas.Text(kBlockRightX, h - 490, d.captions.ml + FormatFixed(AmountMlFromMmol(d.amount), 6));
   canvas.Line(kBlockRuleMargin, h - 520, w - kBlockRuleMargin, h - 520);
   canvas.Text(kBlockLeftX, h - 540, QStringLiteral("Tm值列表"));
   int y = h - 560;
@@ -135,7 +137,7 @@ void DrawResults(PdfCanvas& canvas, const CurveScale& scale, const HeatPdfData& 
 }
 }  // namespace
 
-CurvePageAdditions HeatReportAdditions(const HeatReportFile& report, const QString& amountLabel,
+CurvePageAdditions HeatReportAdditions(const HeatReportFile& report, std::int32_t expType,
                                        double screenXs) {
   auto data = std::make_shared<HeatPdfData>();
   data->curve.voltage = report.voltages;
@@ -144,7 +146,7 @@ CurvePageAdditions HeatReportAdditions(const HeatReportFile& report, const QStri
   data->stdPeakArea = report.stdPeakArea;
   data->peakArea = report.peakArea;
   data->amount = report.amount;
-  data->amountLabel = amountLabel;
+  data->captions = AmountCaptionsFor(expType);
   data->screenXs = screenXs;
   data->temperature = ScaleOf(report.temperatures);
   std::shared_ptr<const HeatPdfData> d = std::move(data);
@@ -163,7 +165,8 @@ CurvePageAdditions HeatReportAdditions(const HeatReportFile& report, const QStri
 }
 
 bool WriteHeatReportPdf(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                        const HeatReportFile& report, const QString& amountLabel, double screenXs) {
+                        const HeatReportFile& report, std::int32_t expType, double screenXs,
+                        CurveOrigin origin) {
   return WritePdfReport(path, texts, liveDoc, report.voltages,
-                        HeatReportAdditions(report, amountLabel, screenXs));
+                        HeatReportAdditions(report, expType, screenXs), origin);
 }

@@ -4,18 +4,55 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <vector>
 
 namespace {
 QByteArray ToGbk(const QString& text) {
   QStringEncoder encoder("GBK");
   return encoder.encode(text);
 }
+
+// GBK lacks some Latin-1 letters (Å of the ångström among them), which it
+// would print as "?". Those are drawn from a standard PDF font in WinAnsi,
+// where Latin-1's letters keep their codes; all else stays in SimSun.
+bool NeedsLatinFont(QChar c) {
+  if (c.unicode() < 0xA0 || c.unicode() > 0xFF) return false;
+  QStringDecoder decoder("GBK");
+  const QString back = decoder.decode(ToGbk(QString(c)));
+  return back != QString(c);
+}
+
+struct TextRun {
+  QByteArray bytes;
+  bool latin = false;
+};
+
+std::vector<TextRun> TextRuns(const QString& text) {
+  std::vector<TextRun> runs;
+  QString run;
+  bool latin = false;
+  const auto close = [&] {
+    if (run.isEmpty()) return;
+    runs.push_back({latin ? run.toLatin1() : ToGbk(run), latin});
+    run.clear();
+  };
+  for (QChar c : text) {
+    const bool needsLatin = NeedsLatinFont(c);
+    if (needsLatin != latin) close();
+    latin = needsLatin;
+    run += c;
+  }
+  close();
+  return runs;
+}
 }  // namespace
 
 struct HpdfCanvas::Impl {
   HPDF_Doc doc = nullptr;
   HPDF_Font font = nullptr;
+  HPDF_Font latinFont = nullptr;  // made on first use
   HPDF_Page page = nullptr;
   double fontSize = 12;
 };
@@ -96,16 +133,34 @@ void HpdfCanvas::SetFillRgb(double r, double g, double b) {
 
 void HpdfCanvas::Text(double x, double y, const QString& text) {
   if (!m_impl->page) return;
-  const QByteArray bytes = ToGbk(text);
   HPDF_Page_BeginText(m_impl->page);
-  HPDF_Page_TextOut(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
-                    bytes.constData());
+  for (const TextRun& run : TextRuns(text)) {
+    UseFont(run.latin);
+    HPDF_Page_TextOut(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                      run.bytes.constData());
+    x += HPDF_Page_TextWidth(m_impl->page, run.bytes.constData());
+  }
+  UseFont(false);
   HPDF_Page_EndText(m_impl->page);
 }
 
 double HpdfCanvas::TextWidth(const QString& text) {
   if (!m_impl->page) return 0;
-  return HPDF_Page_TextWidth(m_impl->page, ToGbk(text).constData());
+  double width = 0;
+  for (const TextRun& run : TextRuns(text)) {
+    UseFont(run.latin);
+    width += HPDF_Page_TextWidth(m_impl->page, run.bytes.constData());
+  }
+  UseFont(false);
+  return width;
+}
+
+void HpdfCanvas::UseFont(bool latin) {
+  if (latin && !m_impl->latinFont)
+    m_impl->latinFont = HPDF_GetFont(m_impl->doc, "Helvetica", "WinAnsiEncoding");
+  HPDF_Font font = latin && m_impl->latinFont ? m_impl->latinFont : m_impl->font;
+  if (HPDF_Page_GetCurrentFont(m_impl->page) == font) return;
+  HPDF_Page_SetFontAndSize(m_impl->page, font, static_cast<HPDF_REAL>(m_impl->fontSize));
 }
 
 void HpdfCanvas::Line(double x1, double y1, double x2, double y2) {

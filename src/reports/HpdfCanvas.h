@@ -1,7 +1,7 @@
 #pragma once
 // PdfCanvas over a libharu document: compression of text, images and
 // metadata, the Chinese font "SimSun" in the encoding "GB-EUC-H", page texts
-// converted to GBK.
+// converted to GBK; Latin-1 letters that GBK lacks (Å) in Helvetica.
 //
 // Threads: one canvas per thread.
 
@@ -38,6 +38,9 @@ class HpdfCanvas final : public PdfCanvas {
   void Polyline(const std::vector<std::pair<int, int>>& points) override;
 
  private:
+  // Sets the page's font for a run of text: Helvetica for Latin letters GBK
+  // lacks, else SimSun; both at the current size.
+  void UseFont(bool latin);
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

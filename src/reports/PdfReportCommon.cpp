@@ -75,6 +75,11 @@ void WriteGasPath(FlowWriter& write, const CKIVDoc& doc, const GasPathStep& step
   const int channels = std::clamp(doc.m_mfcCount, 0, kGasChannelCount);
   for (int i = 0; i < channels; ++i) {
     const GasEntry& gas = step.gas[static_cast<std::size_t>(i)];
+    // A channel the step leaves unused has no gas worth naming.
+    if (gas.flow == kFlowNotSet) {
+      write(QString::asprintf("MFC-%d：未使用", i + 1));
+      continue;
+    }
     write(QString::asprintf("MFC-%d：气体A ", i + 1) + gas.gasAText +
           QString::asprintf("%d%% 气体B ", gas.ratioA) + gas.gasBText +
           QString::asprintf("%d%% 流量 %dml", gas.ratioB, gas.flow));
@@ -100,39 +105,40 @@ void WriteHeating(FlowWriter& write, const HeatStepRecord& step) {
   write(next);
 }
 
-void WriteStep(FlowWriter& write, const CKIVDoc& doc, int k, std::int32_t code) {
+void WriteStep(FlowWriter& write, const CKIVDoc& doc, const RunProgram& program, int k,
+               std::int32_t code) {
   const QString number = QString::asprintf("%d ", k);
   switch (code / 100) {
     case 0:
       write(number + QString::asprintf("气路控制%d", code));
-      if (const auto* step = ParameterOf(doc.m_uaeGasSteps, code)) WriteGasPath(write, doc, *step);
+      if (const auto* step = ParameterOf(program.gasSteps, code)) WriteGasPath(write, doc, *step);
       break;
     case 1:
       write(number + QString::asprintf("程序升温%d", code - 100));
-      if (const auto* step = ParameterOf(doc.m_uaeHeatSteps, code)) WriteHeating(write, *step);
+      if (const auto* step = ParameterOf(program.heatSteps, code)) WriteHeating(write, *step);
       break;
     case 2:
       write(number + QString::asprintf("等待时间%d", code - 200));
-      if (const auto* wait = ParameterOf(doc.m_uaeWaitSteps, code))
+      if (const auto* wait = ParameterOf(program.waitSteps, code))
         write(QString::asprintf("等待时间：%dmin", *wait));
       break;
     case 3:
       write(number + QString::asprintf("基线调零%d", code - 300));
-      if (const auto* step = ParameterOf(doc.m_uaeZeroSteps, code))
+      if (const auto* step = ParameterOf(program.zeroSteps, code))
         write(QStringLiteral("基线调稳标准：") +
               (step->criterion == kZeroByBand ? QString::asprintf("电压变动范围 ±%duv", step->band)
                                               : QString::asprintf("调零次数 %d", step->count)));
       break;
     case 4:
       write(number + QString::asprintf("脉冲%d", code - 400));
-      if (const auto* step = ParameterOf(doc.m_uaePulseSteps, code)) {
+      if (const auto* step = ParameterOf(program.pulseSteps, code)) {
         write(QString::asprintf("脉冲次数：%d", step->count), kLeftSameRow);
         write(QString::asprintf("等待时间：%dmin", step->interval), kRightNextRow);
       }
       break;
     case 5:
       write(number + QString::asprintf("循环%d", code - 500));
-      if (const auto* loops = ParameterOf(doc.m_uaeLoopSteps, code))
+      if (const auto* loops = ParameterOf(program.loopSteps, code))
         write(QString::asprintf("循环次数：%d", *loops));
       break;
     default:
@@ -217,15 +223,19 @@ void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& t
   state.y = canvas.Height() - kFlowTopOffset;
 }
 
-void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& doc) {
-  if (doc.m_uaeProgram.empty()) return;
+void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                        CurveOrigin origin) {
+  const bool fromFile = origin == CurveOrigin::LoadedFile;
+  const RunProgram* program = fromFile || !liveDoc.m_runProgram ? nullptr : &*liveDoc.m_runProgram;
+  if (!fromFile && (!program || program->codes.empty())) return;
   canvas.SetFontSize(12);
   const int h = canvas.Height();
   canvas.Text(75, h - 240, QStringLiteral("实验流程"));
   FlowWriter write{canvas, texts, FlowState{h - 260, 1}};
+  if (!program) return write(kNoRunProgramText);
   int k = 1;
-  for (const std::int32_t code : doc.m_uaeProgram) {
-    if (code >= 0) WriteStep(write, doc, k, code);
+  for (const std::int32_t code : program->codes) {
+    if (code >= 0) WriteStep(write, liveDoc, *program, k, code);
     ++k;
   }
 }
@@ -275,11 +285,12 @@ bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
 }
 
 bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions,
+                   CurveOrigin origin) {
   if (!canvas.AddPage()) return false;
   DrawPageFrame(canvas, texts);
   DrawBasicInfo(canvas, liveDoc);
-  DrawExperimentFlow(canvas, texts, liveDoc);
+  DrawExperimentFlow(canvas, texts, liveDoc, origin);
   return DrawCurvePage(canvas, texts, voltage, additions);
 }
 
@@ -291,9 +302,10 @@ bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>
 }
 
 bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions) {
+                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions,
+                    CurveOrigin origin) {
   return WritePdfDocument(path, [&](PdfCanvas& canvas) {
-    return DrawPdfReport(canvas, texts, liveDoc, voltage, additions);
+    return DrawPdfReport(canvas, texts, liveDoc, voltage, additions, origin);
   });
 }
 

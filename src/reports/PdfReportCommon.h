@@ -28,6 +28,14 @@ inline constexpr int kBlockRightX = 350;
 inline constexpr int kBlockRuleMargin = 80;
 inline constexpr int kFlowPageBottom = 62;  // below it the flow goes on a new page
 
+// Where the report's curve came from, which decides the program the
+// experiment pages print: a curve cut from the live record prints the program
+// of the run that recorded it (nothing when no run of this session did); a
+// curve from a file (data or report file, neither of which keeps a program)
+// prints that no program was recorded.
+enum class CurveOrigin { LiveRecord, LoadedFile };
+inline const QString kNoRunProgramText = QStringLiteral("数据文件未记录实验流程");
+
 // Where the experiment flow writes next.
 enum FlowColumn { kLeftNextRow = 0, kRightNextRow = 1, kLeftSameRow = 2 };
 struct FlowState {
@@ -41,9 +49,11 @@ void DrawBasicInfo(PdfCanvas& canvas, const CKIVDoc& doc);
 // new framed page, and once the page table is full lines are dropped.
 void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& text,
                    FlowColumn column, FlowState& state);
-// The user-programmed steps of doc with their parameters; nothing when there
-// are none.
-void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& doc);
+// The steps of the program the live document's run ran (m_runProgram), with
+// their parameters; nothing when no run has started. For a curve from a file
+// the heading and kNoRunProgramText.
+void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
+                        CurveOrigin origin = CurveOrigin::LiveRecord);
 
 // The head of a results block under the curve: its rule 450 below the page's
 // top, the sample's name and weight, and the operator under the name.
@@ -83,7 +93,8 @@ bool DrawCurvePage(PdfCanvas& canvas, const ReportTexts& texts,
 // The whole report: the experiment pages from the live document, then the
 // curve page.
 bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
+                   std::span<const std::int32_t> voltage, const CurvePageAdditions& additions,
+                   CurveOrigin origin = CurveOrigin::LiveRecord);
 
 // Draws into a libharu document and saves it at path. False when the
 // document cannot be made, draw fails or the file cannot be written; then no
@@ -94,4 +105,5 @@ bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>
 // the document cannot be made or written; then no file is left at path and
 // an existing file there stays as it was.
 bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions);
+                    std::span<const std::int32_t> voltage, const CurvePageAdditions& additions,
+                    CurveOrigin origin = CurveOrigin::LiveRecord);

@@ -36,7 +36,7 @@ PulseBlockTexts PulseResultTexts(const PulseReportFile& r, const QString& densit
   texts.right = {
       QStringLiteral("样品重量[g]：") + r.weight,
       QStringLiteral("金属密度[g/ml]：") + density,
-      QStringLiteral("平均粒径[A]：") + Fixed6(particleSize),
+      QStringLiteral("平均粒径[Å]：") + Fixed6(particleSize),
       QStringLiteral("吸附量[ml/g]：") + Fixed4(r.amountMl),
       QStringLiteral("原子质量[g/mol]：") + r.atomicMass,
       QStringLiteral("原子截面积[nm2]：") + r.crossSection,
@@ -68,8 +68,8 @@ CurvePageAdditions PulseReportAdditions(const PulseReportFile& report, const QSt
 }
 
 bool WritePulseReportPdf(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                         const PulseReportFile& report, const QString& density,
-                         float particleSize) {
+                         const PulseReportFile& report, const QString& density, float particleSize,
+                         CurveOrigin origin) {
   return WritePdfReport(path, texts, liveDoc, report.voltages,
-                        PulseReportAdditions(report, density, particleSize));
+                        PulseReportAdditions(report, density, particleSize), origin);
 }

@@ -29,4 +29,5 @@ CurvePageAdditions PulseReportAdditions(const PulseReportFile& report, const QSt
 // The whole report for report's curve; false when the document cannot be
 // made or written (then nothing is left at path).
 bool WritePulseReportPdf(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
-                         const PulseReportFile& report, const QString& density, float particleSize);
+                         const PulseReportFile& report, const QString& density, float particleSize,
+                         CurveOrigin origin = CurveOrigin::LiveRecord);

@@ -27,6 +27,13 @@ double Scale(double h, double span) {
   return std::min(h / span * 0.5, kMaxScale);
 }
 
+// Values in display units span a few units where the signal spans thousands
+// of µV: held to one pixel a unit they would lie on the bottom edge.
+double SpanScale(double h, double span) {
+  if (!(span > 0.0) || !std::isfinite(span)) return kMaxScale;
+  return h / span * 0.5;
+}
+
 int Pixel(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
@@ -164,7 +171,7 @@ RenderedPlot RenderSignalPlot(const std::vector<float>& signal, QSize plot,
     hi = std::max<double>(hi, v);
   }
   const double vmin = lo > hi ? 0.0 : lo;
-  const double vs = lo > hi ? kMaxScale : Scale(plot.height(), hi - lo);
+  const double vs = lo > hi ? kMaxScale : SpanScale(plot.height(), hi - lo);
   const int h = plot.height();
   QPainter painter(&out.bitmap);
   DrawCurve(painter, n, style, kVoltageColor, [&](int i) {

@@ -75,7 +75,8 @@ struct RenderedPlot {
 // The memory bitmap; only the background when the curve is empty.
 RenderedPlot RenderReportPlot(const ReportCurve& curve, QSize plot, const PlotStyle& style);
 // The bitmap of a curve in display units (the concentration page's), drawn
-// as the signal is: red, h / (max - min) x 0.5 pixels a unit, at most 1.
+// as the signal is, red, at h / (max - min) x 0.5 pixels a unit, but without
+// the signal's cap of one pixel a unit, so its range fills half the plot.
 RenderedPlot RenderSignalPlot(const std::vector<float>& signal, QSize plot, const PlotStyle& style);
 // A Tm mark's line and label, as a click adds it to the bitmap.
 void DrawTmMark(QPainter& painter, const ReportCurve& curve, double xs, int h, TmMark mark);

@@ -67,6 +67,7 @@ TEST_F(FrameGlue, EveryTimerTheWindowStartsIsDispatched) {
 
 TEST_F(FrameGlue, UnitCommandsShowTheirUnitOnTheOpenedPage) {
   Fill(openDoc, 20);
+  openDoc.m_fitK = 1.0f;  // a calibration line
   frame->ShowOpenedPage();
   auto* chart = frame->findChild<CKIVOpenView*>();
   ASSERT_NE(chart, nullptr);

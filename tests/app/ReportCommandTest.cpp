@@ -109,6 +109,39 @@ TEST_F(ReportCommand, FitPageCutHidesTheReportsAndTheCutValueComesBack) {
   EXPECT_FALSE(reports->FitPage()->m_pendingY);
 }
 
+// One container: a second "报告" brings back the open one (hidden while its
+// fit page waits for a cut), and the cut goes to that page; a new sample peak
+// replaces it by one on the new cut.
+TEST_F(ReportCommand, ReportRaisesTheOneOpenContainerAndTheCutGoesToIt) {
+  Fill(liveDoc, 50);
+  frame->show();
+  frame->OnCommand(cmd::kReport);
+  CReportDlg* reports = frame->ReportDialog();
+  ASSERT_NE(reports, nullptr);
+  reports->FitPage()->OnCutX();
+  ASSERT_FALSE(reports->isVisible());
+  liveDoc.m_peakMode = 0;  // the user leaves the cut for the moment
+  frame->OnCommand(cmd::kReport);
+  EXPECT_EQ(frame->ReportDialog(), reports);
+  EXPECT_TRUE(reports->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->findChildren<CReportDlg*>().size(), 1);
+  frame->LiveChart()->onCutToFit(42);
+  EXPECT_EQ(reports->FitPage()->XEdit()->text(), QStringLiteral("42"));
+
+  liveDoc.m_peakMode = 1;
+  liveDoc.m_cutStart = 10;
+  liveDoc.m_cutEnd = 30;
+  frame->OnCommand(cmd::kReport);
+  auto selects = frame->findChildren<CSelectDlg*>();
+  ASSERT_EQ(selects.size(), 1);
+  selects[0]->ChoiceButton(CSelectDlg::kSamplePeak)->setChecked(true);
+  selects[0]->OnOK();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_NE(frame->ReportDialog(), nullptr);
+  EXPECT_EQ(frame->findChildren<CReportDlg*>().size(), 1);
+}
+
 TEST_F(ReportCommand, TemperatureLineOpensOnTheOpenedPageOnly) {
   frame->OnCommand(cmd::kTempLine);
   EXPECT_TRUE(frame->findChildren<CTemLineHandleDlg*>().isEmpty());

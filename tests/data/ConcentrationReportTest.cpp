@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "CKIVDoc.h"
 #include "Concentration.h"
 #include "QStringPrinter.h"
@@ -81,6 +83,23 @@ TEST(DeriveConcentrationTest, CurveOfOtherSamplesIsComputedAgain) {
   EXPECT_FLOAT_EQ(doc.m_concScale, 100000.0f);
 }
 
+TEST(DeriveConcentrationTest, ACalibrationIsALineWithASlope) {
+  struct Case {
+    float k;
+    float b;
+    bool calibrated;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{0.0f, 0.0f, false}, {0.0f, 3.0f, false}, {2.0f, 0.0f, true},
+                        {-0.5f, 1.0f, true}, {nan, 0.0f, false},  {1.0f, nan, false}};
+  for (const Case& c : cases) {
+    CKIVDoc doc;
+    doc.m_fitK = c.k;
+    doc.m_fitB = c.b;
+    EXPECT_EQ(HasConcentrationCalibration(doc), c.calibrated) << c.k << " " << c.b;
+  }
+}
+
 void SetConcentration(CKIVDoc& doc, std::vector<float> c, ConcUnit unit, float scale) {
   doc.m_concentration = std::move(c);
   doc.m_concUnit = unit;
@@ -147,6 +166,29 @@ TEST(IntegratedConcentrationAreaTest, SumAboveTheLowestValuePerMinute) {
   // An end beyond the curve is its last value.
   EXPECT_FLOAT_EQ(IntegratedConcentrationArea(c, 1, 40, kAirLike),
                   IntegratedConcentrationArea(c, 1, 3, kAirLike));
+}
+
+// % and ppm: the values are summed as they stand, with no molar mass.
+TEST(IntegratedConcentrationAreaTest, VolumeFractionsNeedNoMolarMass) {
+  const std::vector<float> c = {2.0f, 5.0f, 3.0f, 4.0f};
+  EXPECT_NEAR(IntegratedConcentrationArea(c, 0, 3, std::nullopt), 8.0f / 300 * 1e6, 0.05);
+  EXPECT_FLOAT_EQ(IntegratedConcentrationArea(c, 0, 0, std::nullopt), -1.0f);
+  EXPECT_FLOAT_EQ(IntegratedConcentrationArea(c, 3, 1, std::nullopt), 0.0f);
+  // Without a molar mass the amount divides by the molar volume: the same q
+  // as the mass-weighed area gives.
+  const auto byVolume =
+      ConcentrationPerGram(26666, QStringLiteral("50"), QStringLiteral("0.5"), std::nullopt);
+  const auto byMass = ConcentrationPerGram(52380, QStringLiteral("50"), QStringLiteral("0.5"),
+                                           44.0f);  // the same curve × 44 / 22.4
+  ASSERT_TRUE(byVolume && byMass);
+  EXPECT_NEAR(*byVolume, 0.119045f, 1e-6);
+  EXPECT_NEAR(*byMass, *byVolume, 1e-5);
+  EXPECT_FALSE(
+      ConcentrationPerGram(26666, QStringLiteral("0"), QStringLiteral("0.5"), std::nullopt));
+
+  EXPECT_TRUE(AreaIsByMass(QStringLiteral("*10^6浓度(mg/m3)")));
+  for (const char* label : {"*100浓度(%)", "*10^6浓度(ppm)", ""})
+    EXPECT_FALSE(AreaIsByMass(QString::fromUtf8(label))) << label;
 }
 
 TEST(IntegratedConcentrationAreaTest, NoRangeNoCurveAndReversedRange) {

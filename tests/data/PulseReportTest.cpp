@@ -37,8 +37,29 @@ TEST(PulseReportTest, WorkedPlatinumExample) {
   EXPECT_EQ(r.amountMmol.value_or(-1), static_cast<float>(10.0 / 22.414));
   EXPECT_NEAR(r.amountMmol.value_or(-1), 0.44615f, 1e-5);
   EXPECT_NEAR(r.dispersion.value_or(-1), 0.058f, 5e-4);
-  EXPECT_NEAR(r.surfaceArea.value_or(-1), 47.81f, 0.01);
-  EXPECT_NEAR(r.particleSize.value_or(-1), 48.76f, 0.01);
+  // The surface counts the atoms that F gives, as D does.
+  EXPECT_NEAR(r.surfaceArea.value_or(-1), 15.94f, 0.005);
+  EXPECT_NEAR(r.particleSize.value_or(-1), 146.3f, 0.05);
+}
+
+// D and S count the same surface atoms, so S / D is N_A × sigma / M for any
+// F, and d follows S: twice the atoms, half the particle.
+TEST(PulseReportTest, SurfaceAreaAndParticleSizeAgreeWithTheDispersion) {
+  const double perDispersion = 602000.0 * 0.089 / 195.08;
+  const struct {
+    const char* factor;
+    float surface;
+  } cases[] = {{"0.5", 11.9519f}, {"0.6667", 15.9367f}, {"1", 23.9038f}, {"2", 47.8076f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.factor);
+    PulseInputs in = PlatinumExample();
+    in.stoichiometry = QString::fromUtf8(c.factor);
+    const PulseResults r = ComputePulseResults(in, 0.0f);
+    ASSERT_TRUE(r.dispersion && r.surfaceArea && r.particleSize);
+    EXPECT_NEAR(*r.surfaceArea, c.surface, 0.001);
+    EXPECT_NEAR(*r.surfaceArea / *r.dispersion, perDispersion, 1e-3 * perDispersion);
+    EXPECT_NEAR(*r.particleSize * *r.surfaceArea * 21.45f, 50000.0f, 1.0f);
+  }
 }
 
 TEST(PulseReportTest, ResidualAboveAllPulsesGivesNegativeAdsorbedVolume) {
@@ -69,8 +90,9 @@ TEST(PulseReportTest, SkippedStepsLeaveTheirResultsUnset) {
        false, false, false},
       {"mass fraction 0", [](PulseInputs& in) { in.massFraction.clear(); }, true, true, false,
        false, false},
+      // No surface atoms counted: no S, and no S shown yet for d.
       {"stoichiometry 0", [](PulseInputs& in) { in.stoichiometry = QStringLiteral("0"); }, true,
-       true, false, true, true},
+       true, false, false, false},
       {"atomic mass negative", [](PulseInputs& in) { in.atomicMass = QStringLiteral("-1"); }, true,
        true, false, true, true},
       {"density 0", [](PulseInputs& in) { in.density = QStringLiteral("x"); }, true, true, true,

@@ -54,14 +54,25 @@ TEST(QuantFitTest, FitsAndDescribesTheLine) {
        1,
        "拟合方程：y = 2x -0.5 拟合成功！R2 = 1.00",
        "计算方程：y = 2x -0.5"},
+      {"steep calibration",
+       {0.5f, 1, 1.5f, 2},
+       {1010, 2030, 2990, 4020},
+       kFitFitted,
+       1998.3483f,
+       14.5646f,
+       0.999826f,
+       "拟合方程：y = 1998.348389x + 14.564565 拟合成功！R2 = 1.00",
+       "计算方程：y = 1998.348389x + 14.564565"},
+      // A vertical line and points of one y are lines, but none that turns
+      // an area into an amount and back.
       {"vertical",
        {2, 2},
        {1, 5},
        kFitFitted,
        0,
        0,
-       1,
-       "拟合方程：x = 2 拟合成功！R2 = 1.00",
+       0,
+       "拟合方程：x = 2 拟合失败：数据点不能确定一条直线！R2 = 0.00",
        "计算方程：x = 2"},
       {"equal y",
        {1, 2, 4},
@@ -69,8 +80,8 @@ TEST(QuantFitTest, FitsAndDescribesTheLine) {
        kFitFitted,
        0,
        3,
-       1,
-       "拟合方程：y = 0x + 3 拟合成功！R2 = 1.00",
+       0,
+       "拟合方程：y = 0x + 3 拟合失败：数据点不能确定一条直线！R2 = 0.00",
        "计算方程：y = 0x + 3"},
       {"one point",
        {1},
@@ -123,30 +134,70 @@ TEST(QuantFitTest, FitsAndDescribesTheLine) {
     SCOPED_TRACE(c.name);
     const QuantFit fit = FitQuantLine(c.x, c.y);
     EXPECT_EQ(fit.state, c.state);
-    EXPECT_NEAR(fit.k, c.k, 1e-6f);
-    EXPECT_NEAR(fit.b, c.b, 1e-6f);
-    EXPECT_FLOAT_EQ(fit.r2, c.r2);
+    EXPECT_NEAR(fit.k, c.k, 1e-6f * (1 + std::abs(c.k)));
+    EXPECT_NEAR(fit.b, c.b, 1e-6f * (1 + std::abs(c.k)));
+    EXPECT_NEAR(fit.r2, c.r2, 1e-6f);
     EXPECT_EQ(FitText(fit), QString::fromUtf8(c.fitText));
     EXPECT_EQ(FittedCalcText(fit), QString::fromUtf8(c.calcText));
   }
 }
 
-TEST(QuantFitTest, RSquaredIsTheExplainedShareOfTheSpreadOfY) {
-  // Line y = x through (0,0), (1,2), (2,1), (3,3): mean y 1.5; the line gives
-  // 0..3, explaining 5 of the 5 the points spread.
-  const QuantFit square = FitQuantLine({0, 1, 2, 3}, {0, 2, 1, 3});
-  ASSERT_EQ(square.state, kFitFitted);
-  EXPECT_NEAR(square.r2, 1.0f, 1e-5f);
-  // (0,0), (1,3), (2,1): Sxx 2, Syy 42/9, Sxy 1 give the orthogonal slope 3
-  // and the intercept -5/3; the line spreads more than the points do, so the
-  // share is 9 * 2 / (42/9) = 3.857.
-  const QuantFit steep = FitQuantLine({0, 1, 2}, {0, 3, 1});
-  ASSERT_EQ(steep.state, kFitFitted);
-  EXPECT_NEAR(steep.k, 3.0f, 1e-5f);
-  EXPECT_NEAR(steep.b, -5.0f / 3.0f, 1e-5f);
-  EXPECT_NEAR(steep.r2, 162.0f / 42.0f, 1e-4f);
-  EXPECT_TRUE(FitText(steep).startsWith(QStringLiteral("拟合方程：y = 3x -1.66666")));
-  EXPECT_TRUE(FitText(steep).endsWith(QStringLiteral(" 拟合成功！R2 = 3.86")));
+// R² is the least-squares one, 1 - Σ(y - ŷ)² / Σ(y - ȳ)², whatever the
+// orthogonal line does; where the points define no line the text says so.
+TEST(QuantFitTest, RSquaredJudgesTheLineAsAPredictorOfY) {
+  struct Case {
+    const char* name;
+    std::vector<float> x;
+    std::vector<float> y;
+    float r2;
+    bool usable;
+    const char* fitText;
+  };
+  const Case cases[] = {
+      {"a line", {1, 2, 3}, {2, 4, 6}, 1, true, "拟合方程：y = 2x + 0 拟合成功！R2 = 1.00"},
+      // The orthogonal line y = x leaves vertical residuals as large as the
+      // spread itself; the least-squares line explains a quarter.
+      {"three scattered points",
+       {1, 2, 3},
+       {1, 3, 2},
+       0.25f,
+       false,
+       "拟合方程：y = 1x + 0 拟合失败：数据点不能确定一条直线！R2 = 0.25"},
+      // One wild point turns the orthogonal line nearly vertical.
+      {"an outlier",
+       {1, 2, 3, 4},
+       {100, 210, 290, 5},
+       0.0449772f,
+       false,
+       "拟合方程：y = -455.746094x + 1290.615234 拟合失败：数据点不能确定一条直线！R2 = 0.04"},
+      {"a zigzag",
+       {0, 1, 2, 3},
+       {0, 3, 0, 3},
+       0.2f,
+       false,
+       "拟合方程：y = 1.868517x -1.302776 拟合失败：数据点不能确定一条直线！R2 = 0.20"},
+      {"the corners of a box",
+       {0, 0, 4, 4},
+       {1, -1, 1, -1},
+       0,
+       false,
+       "拟合方程：y = 0x + 0 拟合失败：数据点不能确定一条直线！R2 = 0.00"},
+      // (0,0), (1,3), (2,1): orthogonal slope 3 and intercept -5/3.
+      {"steep through a cloud",
+       {0, 1, 2},
+       {0, 3, 1},
+       9.0f / 84.0f,
+       false,
+       "拟合方程：y = 3x -1.666667 拟合失败：数据点不能确定一条直线！R2 = 0.11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QuantFit fit = FitQuantLine(c.x, c.y);
+    EXPECT_EQ(fit.state, kFitFitted);
+    EXPECT_NEAR(fit.r2, c.r2, 1e-6f);
+    EXPECT_EQ(fit.Usable(), c.usable);
+    EXPECT_EQ(FitText(fit), QString::fromUtf8(c.fitText));
+  }
 }
 
 TEST(QuantFitTest, PointsOfOneXAreAVerticalLine) {

@@ -13,7 +13,7 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-TEST(TemperatureShiftTest, MovesEverySampleAndStopsAtTheFurnaceRange) {
+TEST(TemperatureShiftTest, MovesEverySampleAndStopsAtTheChartsRange) {
   struct Case {
     const char* name;
     ShiftDirection direction;
@@ -27,7 +27,18 @@ TEST(TemperatureShiftTest, MovesEverySampleAndStopsAtTheFurnaceRange) {
        10.0f,
        {25.0f, 1195.0f, 1190.0f},
        {35.0f, 1200.0f, 1200.0f}},
-      {"left stops at 0", ShiftDirection::Left, 10.0f, {5.0f, 10.0f, 300.5f}, {0.0f, 0.0f, 290.5f}},
+      // A run that starts in the cold trap's range keeps its shape below 0 ℃.
+      {"right below 0",
+       ShiftDirection::Right,
+       5.0f,
+       {-80.0f, -2.0f, 3.0f, 100.0f},
+       {-75.0f, 3.0f, 8.0f, 105.0f}},
+      {"left below 0",
+       ShiftDirection::Left,
+       5.0f,
+       {-80.0f, -2.0f, 3.0f, 100.0f},
+       {-85.0f, -7.0f, -2.0f, 95.0f}},
+      {"left stops at -200", ShiftDirection::Left, 10.0f, {-195.0f, 5.0f}, {-200.0f, -5.0f}},
       {"zero changes nothing",
        ShiftDirection::Right,
        0.0f,
@@ -37,8 +48,8 @@ TEST(TemperatureShiftTest, MovesEverySampleAndStopsAtTheFurnaceRange) {
       {"a tenth", ShiftDirection::Right, 0.1f, {25.0f}, {25.0f + 0.1f}},
       // A sample already beyond the bound it moves towards is not pulled back.
       {"above 1200 stays", ShiftDirection::Right, 10.0f, {1250.0f}, {1250.0f}},
-      {"below 0 stays", ShiftDirection::Left, 10.0f, {-3.0f}, {-3.0f}},
-      {"below 0 rises", ShiftDirection::Right, 10.0f, {-3.0f}, {7.0f}},
+      {"below -200 stays", ShiftDirection::Left, 10.0f, {-250.0f}, {-250.0f}},
+      {"below -200 rises", ShiftDirection::Right, 10.0f, {-250.0f}, {-240.0f}},
       {"empty", ShiftDirection::Left, 10.0f, {}, {}},
   };
   for (const Case& c : cases) {

@@ -108,14 +108,16 @@ TEST(HeatingWaitEndToEnd, AnAlarmThatStopsTheHeatingDuringTheWaitEndsTheRunKeepi
   EXPECT_TRUE(files[0].endsWith(QStringLiteral("_未完成.dat")));
   CKIVOpenDoc saved;
   ASSERT_TRUE(run.OpenSavedRun(saved));
-  // What was recorded up to the end; the live curve has grown a little since.
+  // What the run recorded up to the end, from its own first sample; the live
+  // curve has grown a little since.
+  const std::size_t first = static_cast<std::size_t>(run.live.m_recordStart);
   ASSERT_GT(saved.m_voltage.size(), 0u);
-  ASSERT_LE(saved.m_voltage.size(), run.live.m_voltage.size());
-  EXPECT_GE(saved.m_voltage.size() + 5, run.live.m_voltage.size());
-  EXPECT_TRUE(
-      std::equal(saved.m_voltage.begin(), saved.m_voltage.end(), run.live.m_voltage.begin()));
+  ASSERT_LE(first + saved.m_voltage.size(), run.live.m_voltage.size());
+  EXPECT_GE(first + saved.m_voltage.size() + 5, run.live.m_voltage.size());
+  EXPECT_TRUE(std::equal(saved.m_voltage.begin(), saved.m_voltage.end(),
+                         run.live.m_voltage.begin() + run.live.m_recordStart));
   EXPECT_TRUE(std::equal(saved.m_temperature.begin(), saved.m_temperature.end(),
-                         run.live.m_temperature.begin()));
+                         run.live.m_temperature.begin() + run.live.m_recordStart));
   const auto said = std::find_if(
       run.prompts.shown.begin(), run.prompts.shown.end(),
       [](const PromptRecord& box) { return box.text.contains(QStringLiteral("未完成实验：")); });

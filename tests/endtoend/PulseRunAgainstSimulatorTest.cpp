@@ -120,7 +120,7 @@ TEST_F(PulseRunAgainstSimulator, AUserProgrammedPulseRunSavesAFileThatHoldsItsPu
   ASSERT_TRUE(StartUaeRun(frame->Steps()));
   EXPECT_TRUE(frame->TimerActive(timer_id::kRunner));
 
-  std::vector<std::size_t> injections;  // sample index at each injection
+  std::vector<std::size_t> injections;  // sample index in the run's file at each injection
   std::size_t pulseStart = 0;
   int seconds = 0;
   for (; seconds < 2000 && live.m_uaeRunning == 1; ++seconds) {
@@ -129,7 +129,8 @@ TEST_F(PulseRunAgainstSimulator, AUserProgrammedPulseRunSavesAFileThatHoldsItsPu
     RunnerSecond();
     if (step != uae_step::kPulse && live.m_autoStep == uae_step::kPulse)
       pulseStart = live.m_voltage.size();
-    if (!wasInjecting && live.m_sixPortOn[0]) injections.push_back(live.m_voltage.size());
+    if (!wasInjecting && live.m_sixPortOn[0])
+      injections.push_back(live.m_voltage.size() - static_cast<std::size_t>(live.m_recordStart));
   }
   ASSERT_EQ(live.m_uaeRunning, 0) << "the run did not end; step " << live.m_autoStep;
   // Settling, one zeroing (181 s), three pulses of 122 s, and the steps between.
@@ -144,15 +145,17 @@ TEST_F(PulseRunAgainstSimulator, AUserProgrammedPulseRunSavesAFileThatHoldsItsPu
   ASSERT_FALSE(prompts.shown.empty());
   EXPECT_EQ(prompts.shown.back().text, QStringLiteral("自动化实验已完成！"));
 
-  // The file holds the whole live record, peaks included.
+  // The file holds the run's own stretch of the live record, peaks included.
   const QStringList files = QDir(dir.filePath("UAE")).entryList(QDir::Files);
   ASSERT_EQ(files, QStringList{"20261218093005.dat"});
   CKIVOpenDoc saved;
   const LoadResult loaded = LoadSeries(saved, dir.filePath("UAE/" + files[0]));
   ASSERT_TRUE(loaded.opened);
   EXPECT_FALSE(loaded.damaged);
-  ASSERT_EQ(saved.m_voltage.size(), live.m_voltage.size());
-  EXPECT_EQ(saved.m_voltage, live.m_voltage);
+  ASSERT_GT(live.m_recordStart, 0);  // the samples before the run are not in it
+  const auto runStart = live.m_voltage.begin() + live.m_recordStart;
+  ASSERT_EQ(saved.m_voltage.size(), static_cast<std::size_t>(live.m_voltage.end() - runStart));
+  EXPECT_TRUE(std::equal(saved.m_voltage.begin(), saved.m_voltage.end(), runStart));
   const std::size_t window = 61 * kMainTicksPerRunnerTick;  // the valve's time in inject
   for (std::size_t i = 0; i < injections.size(); ++i) {
     const std::size_t from = injections[i];

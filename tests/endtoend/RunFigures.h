@@ -20,7 +20,8 @@ inline double LoopGasAtNormalMl(double loopMl, double share, double zoneC, doubl
   return loopMl * share * (kPa / kNormalKPa) * (kNormalK / (zoneC + kNormalK));
 }
 
-// Sample indices at which six-port valve 0 went to inject, and the loop's
+// Sample indices in the run's file (from the run's first sample) at which
+// six-port valve 0 went to inject, and the loop's
 // fill then as the instrument shows it: the valve oven's temperature and the
 // loop-gas line's pressure (sensor 2) just before the valve turned.
 class InjectionWatch {
@@ -28,7 +29,7 @@ class InjectionWatch {
   void Look(const CKIVDoc& live, const LiveReadings& readings) {
     const bool injecting = live.m_sixPortOn[0] != 0;
     if (injecting && !m_was) {
-      at.push_back(static_cast<std::int32_t>(live.m_voltage.size()));
+      at.push_back(static_cast<std::int32_t>(live.m_voltage.size()) - live.m_recordStart);
       filledAtC.push_back(m_zoneC);
       filledAtKPa.push_back(m_kPa);
     }
@@ -97,13 +98,15 @@ inline CutLimits PeakLimits(const CKIVDoc& doc, std::int32_t from, std::int32_t 
   return cut;
 }
 
-// Sample indices at which the run's step machine entered step, each time.
+// Sample indices in the run's file at which the run's step machine entered
+// step, each time.
 class StepWatch {
  public:
   explicit StepWatch(std::int32_t step) : m_step(step) {}
   void Look(const CKIVDoc& live) {
     const bool in = live.m_autoStep == m_step;
-    if (in && !m_was) entered.push_back(static_cast<std::int32_t>(live.m_voltage.size()));
+    if (in && !m_was)
+      entered.push_back(static_cast<std::int32_t>(live.m_voltage.size()) - live.m_recordStart);
     m_was = in;
   }
   std::vector<std::int32_t> entered;

@@ -513,15 +513,14 @@ TEST_F(Runner, TheListShowsNoStatesBeforeTheFirstStep) {
 }
 
 // An empty program goes straight to the end: once the furnace is at 300 ℃
-// everything goes off and the whole live record is saved.
+// everything goes off and what the run recorded is saved.
 TEST_F(Runner, AnEmptyProgramWaitsForTheFurnaceThenSwitchesOffSavesAndReports) {
-  doc.m_voltage = {10, -20, 30};
-  doc.m_temperature = {25.0f, 25.5f, 26.0f};
-  doc.m_recordStart = 2;
   doc.m_cutStart = 1;
   doc.m_cutEnd = 2;
   readings.bedTemp = 300.5f;
   Start();
+  doc.m_voltage = {10, -20, 30};
+  doc.m_temperature = {25.0f, 25.5f, 26.0f};
   Tick();
   EXPECT_EQ(doc.m_autoStep, uae_step::kCoolDown);
   for (int t = 0; t < 10; ++t) Tick();
@@ -538,7 +537,6 @@ TEST_F(Runner, AnEmptyProgramWaitsForTheFurnaceThenSwitchesOffSavesAndReports) {
 
   EXPECT_EQ(doc.m_uaeRunning, 0);
   EXPECT_FALSE(frame.TimerActive(timer_id::kRunner));
-  EXPECT_EQ(doc.m_recordStart, 0);
   EXPECT_EQ(doc.m_cutStart, 0);
   EXPECT_EQ(doc.m_cutEnd, 0);
   EXPECT_EQ(doc.m_msState, 5);
@@ -553,6 +551,43 @@ TEST_F(Runner, AnEmptyProgramWaitsForTheFurnaceThenSwitchesOffSavesAndReports) {
   EXPECT_EQ(frame.boxes[0].title, QStringLiteral("提示"));
   EXPECT_EQ(frame.boxes[0].text, QStringLiteral("自动化实验已完成！"));
   EXPECT_EQ(frame.boxes[0].icon, PromptIcon::Information);
+}
+
+// The live record grows from start-up; a run's file, finished or stopped,
+// holds the samples from the run's start on, and the run keeps the program it
+// started with, whatever the editor holds later.
+TEST_F(Runner, EachRunFileHoldsTheRunsOwnSamplesAndTheRunKeepsItsProgram) {
+  readings.bedTemp = 25.0f;
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped" : "finished");
+    QDir(dir.filePath("UAE")).removeRecursively();
+    frame.boxes.clear();
+    Record(doc, 30);  // earlier runs and the time between them
+    doc.m_uaeProgram.clear();
+    doc.m_uaeWaitSteps.clear();
+    AppendUaeStep<UaeStepType::Wait>(doc, 1);
+    Start();
+    EXPECT_EQ(doc.m_recordStart, static_cast<int>(doc.m_voltage.size()));
+    AppendUaeStep<UaeStepType::Wait>(doc, 7);  // edited during the run
+    const std::vector<std::int32_t> before = doc.m_voltage;
+    doc.m_voltage.insert(doc.m_voltage.end(), {501, 502, 503});
+    doc.m_temperature.insert(doc.m_temperature.end(), {80.0f, 81.0f, 82.0f});
+    if (stopped) {
+      EndUaeRunEarly(context);
+    } else {
+      doc.m_uaeProgram.clear();  // the run goes straight to its end
+      for (int t = 0; t < 4 && doc.m_uaeRunning == 1; ++t) Tick();
+    }
+    EXPECT_EQ(doc.m_uaeRunning, 0);
+    ASSERT_EQ(RunFiles().size(), 1);
+    CKIVDoc saved;
+    ASSERT_TRUE(LoadSeries(saved, dir.filePath("UAE/" + RunFiles()[0])).opened);
+    EXPECT_EQ(saved.m_voltage, (std::vector<std::int32_t>{501, 502, 503}));
+    EXPECT_EQ(saved.m_temperature, (std::vector<float>{80.0f, 81.0f, 82.0f}));
+    ASSERT_TRUE(doc.m_runProgram.has_value());
+    EXPECT_EQ(doc.m_runProgram->codes, (std::vector<std::int32_t>{201}));
+    EXPECT_EQ(doc.m_runProgram->waitSteps, (std::vector<std::int32_t>{1}));
+  }
 }
 
 // While the question is open the ticks do nothing; Yes saves again on the

@@ -50,8 +50,8 @@ TEST(ConcentrationReportPdf, OnePageWithFrameBlockAndFooterAtTheirPlaces) {
                           {"检测员：王五", 100, H - 490, 12},
                           {"检测日期：2024年5月17日", 350, H - 490, 12},
                           {"积分面积：26666", 100, H - 510, 12},
-                          {"气体流量[ml]：50", 350, H - 510, 12},
-                          {"浓度[mmol/g]：0.1190", 350, H - 530, 12},
+                          {"气体流量[ml/min]：50", 350, H - 510, 12},
+                          {"气体量[mmol/g]：0.1190", 350, H - 530, 12},
                       });
   ASSERT_EQ(canvas.rectangles.size(), 1u);
   const RecordedLine& box = canvas.rectangles[0];
@@ -90,6 +90,35 @@ TEST(ConcentrationReportPdf, CurveAndValueAxisInDisplayUnits) {
   EXPECT_EQ(zeros, 11);
 }
 
+// Concentrations span a few units: at one point a unit they would lie on
+// the bottom of the box. The curve's range fills half its height.
+TEST(ConcentrationReportPdf, SmallCurveIsScaledToItsRange) {
+  struct Case {
+    std::vector<float> curve;
+    int peakY;             // of the largest value
+    const char* topValue;  // the axis value at k = 10: 300 / vs + min
+  };
+  const Case cases[] = {
+      {{2.0f, 5.0f, 3.0f}, H - 250, "8.00"},              // vs = 300 / 3 × 0.5 = 50
+      {{0.01f, 0.03f, 0.02f}, H - 250, "0.05"},           // vs = 7500
+      {{1000.0f, 1600.0f, 1300.0f}, H - 250, "2200.00"},  // vs = 0.25
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topValue);
+    ConcFile report = Example();
+    report.curve = c.curve;
+    RecordingCanvas canvas;
+    ASSERT_TRUE(DrawConcentrationReportPdf(canvas, {}, report));
+    ASSERT_EQ(canvas.polylines.size(), 1u);
+    EXPECT_EQ(canvas.polylines[0][0].second, H - 400);
+    EXPECT_NEAR(canvas.polylines[0][1].second, c.peakY, 1);
+    QString top;
+    for (const auto& t : canvas.texts)
+      if (t.y == H - 404 + 300 && t.x < 95) top = t.text;
+    EXPECT_EQ(top, QString::fromUtf8(c.topValue));
+  }
+}
+
 TEST(ConcentrationReportPdf, EmptyOrDamagedCurveDrawsWithoutValues) {
   ConcFile report = Example();
   report.curve.clear();
@@ -122,7 +151,7 @@ TEST(ConcentrationReportPdf, WritesARealSinglePageFile) {
   const QString text = PdfText(path);
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
   for (const char* expected : {"KIV-7000实验报告", "检测日期：2024年5月17日",
-                               "浓度[mmol/g]：0.1190", "积分面积：26666", "样品名称：分子筛"})
+                               "气体量[mmol/g]：0.1190", "积分面积：26666", "样品名称：分子筛"})
     EXPECT_TRUE(
         text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
         << expected;

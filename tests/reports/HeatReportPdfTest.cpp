@@ -32,11 +32,11 @@ HeatReportFile Report(int marks) {
   return report;
 }
 
-RecordingCanvas Draw(const HeatReportFile& report, const QString& label = AmountLabel(4)) {
+RecordingCanvas Draw(const HeatReportFile& report, std::int32_t expType = 4) {
   RecordingCanvas canvas;
   CKIVDoc live;
   EXPECT_TRUE(DrawPdfReport(canvas, ReportTexts(), live, report.voltages,
-                            HeatReportAdditions(report, label, kScreenXs)));
+                            HeatReportAdditions(report, expType, kScreenXs)));
   return canvas;
 }
 
@@ -110,6 +110,8 @@ TEST(HeatReportPdf, BlockOfResultsBelowTheTimeAxis) {
   ExpectTextAt(canvas, QStringLiteral("标峰面积：1234"), 100, H - 470, 12);
   ExpectTextAt(canvas, QStringLiteral("峰面积：-1"), 350, H - 470, 12);
   ExpectTextAt(canvas, QStringLiteral("酸量[mmol/g]：0.446150"), 100, H - 490, 12);
+  // Beside it the same amount in ml/g: 0.44615 × 22.414.
+  ExpectTextAt(canvas, QStringLiteral("酸量[ml/g]：10.000007"), 350, H - 490, 12);
   ExpectTextAt(canvas, QStringLiteral("Tm值列表"), 100, H - 540, 12);
   ExpectTextAt(canvas, QStringLiteral("Tm = 100.0℃"), 100, H - 560, 12);
   ExpectTextAt(canvas, QStringLiteral("Tm = 115.0℃"), 100, H - 580, 12);
@@ -134,12 +136,13 @@ TEST(HeatReportPdf, EmptyCurveHasAxisCaptionsAndBlockButNoCurvesMarkersOrValues)
   HeatReportFile report;
   report.stdPeakArea = 7;
   report.marks = {{30, 30}};
-  const RecordingCanvas canvas = Draw(report, AmountLabel(0));
+  const RecordingCanvas canvas = Draw(report, 0);
   EXPECT_TRUE(canvas.polylines.empty());
   ASSERT_NE(canvas.Find(QStringLiteral("温度[℃]")), nullptr);
   EXPECT_EQ(canvas.Find(QStringLiteral("0.0")), nullptr);
   for (const auto& l : canvas.lines) EXPECT_FALSE(l.y1 == H - 399 && l.y2 == H - 101);
-  ExpectTextAt(canvas, QStringLiteral("耗气量[mmol/g]：0.000000"), 100, H - 490, 12);
+  ExpectTextAt(canvas, QStringLiteral("耗氢量[mmol/g]：0.000000"), 100, H - 490, 12);
+  ExpectTextAt(canvas, QStringLiteral("耗氢量[ml/g]：0.000000"), 350, H - 490, 12);
   ExpectTextAt(canvas, QStringLiteral("标峰面积：7"), 100, H - 470, 12);
   ASSERT_NE(canvas.Find(QStringLiteral("Tm = 0.0℃")), nullptr);
 }
@@ -161,11 +164,11 @@ TEST(HeatReportPdf, WritesARealFileWithTheBlockOfResults) {
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(QStringLiteral("程序升温.pdf"));
   CKIVDoc live;
-  ASSERT_TRUE(WriteHeatReportPdf(path, ReportTexts(), live, Report(2), AmountLabel(4), kScreenXs));
+  ASSERT_TRUE(WriteHeatReportPdf(path, ReportTexts(), live, Report(2), 4, kScreenXs));
   const QString text = PdfText(path);
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
-  for (const char* expected :
-       {"温度[℃]", "标峰面积：1234", "酸量[mmol/g]：0.446150", "Tm值列表", "Tm = 115.0℃"})
+  for (const char* expected : {"温度[℃]", "标峰面积：1234", "酸量[mmol/g]：0.446150",
+                               "酸量[ml/g]：10.000007", "Tm值列表", "Tm = 115.0℃"})
     EXPECT_TRUE(
         text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
         << expected;

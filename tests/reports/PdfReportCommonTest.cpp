@@ -15,6 +15,12 @@ namespace {
 constexpr int W = RecordingCanvas::kWidth;
 constexpr int H = RecordingCanvas::kHeight;
 
+// The program of the run that recorded the live document's series.
+RunProgram& RunOf(CKIVDoc& doc) {
+  if (!doc.m_runProgram) doc.m_runProgram.emplace();
+  return *doc.m_runProgram;
+}
+
 ReportTexts Texts() {
   ReportTexts texts;
   texts.hotline += QStringLiteral("400-000-0000");
@@ -101,7 +107,7 @@ TEST(PdfReport, FlowListsEachStepWithItsParametersAndSkipsCode650) {
   gas.gas[0].ratioA = 10;
   gas.gas[0].ratioB = 90;
   gas.gas[0].flow = 30;
-  doc.m_uaeGasSteps = {gas};
+  RunOf(doc).gasSteps = {gas};
   HeatStepRecord heat;
   heat.segmentCount = 2;
   heat.temperature[0] = 300;
@@ -110,12 +116,12 @@ TEST(PdfReport, FlowListsEachStepWithItsParametersAndSkipsCode650) {
   heat.temperature[1] = 500;
   heat.rate[1] = 5;
   heat.nextStep = kNextAfterPeakTemp;
-  doc.m_uaeHeatSteps = {heat};
-  doc.m_uaeWaitSteps = {15, 20};
-  doc.m_uaeZeroSteps = {ZeroStepRecord{kZeroByBand, 5, 0}};
-  doc.m_uaePulseSteps = {PulseStepRecord{3, 5}};
-  doc.m_uaeLoopSteps = {2};
-  doc.m_uaeProgram = {1, 101, 201, 301, 401, 501, 650, 202};
+  RunOf(doc).heatSteps = {heat};
+  RunOf(doc).waitSteps = {15, 20};
+  RunOf(doc).zeroSteps = {ZeroStepRecord{kZeroByBand, 5, 0}};
+  RunOf(doc).pulseSteps = {PulseStepRecord{3, 5}};
+  RunOf(doc).loopSteps = {2};
+  RunOf(doc).codes = {1, 101, 201, 301, 401, 501, 650, 202};
   RecordingCanvas canvas;
   ASSERT_TRUE(DrawPdfReport(canvas, Texts(), doc, {}, {}));
 
@@ -134,7 +140,7 @@ TEST(PdfReport, FlowListsEachStepWithItsParametersAndSkipsCode650) {
       {"六通阀恒温：关闭", 350, 3},
       {"蒸汽发生器恒温：开启 120℃", 100, 4},
       {"MFC-1：气体A H210% 气体B Ar90% 流量 30ml", 100, 5},
-      {"MFC-2：气体A 100% 气体B 0% 流量 -1ml", 100, 6},
+      {"MFC-2：未使用", 100, 6},  // flow -1: the channel is not used
       {"TCD：开启", 100, 8},
       {"2 程序升温1", 100, 9},
       {"升温段1：温度 300℃ 升温速率 10℃/min 恒温时间 30min", 100, 10},
@@ -158,10 +164,40 @@ TEST(PdfReport, FlowListsEachStepWithItsParametersAndSkipsCode650) {
     EXPECT_FALSE(t.text.startsWith(QStringLiteral("7 "))) << t.text.toStdString();
 }
 
+// The flow is the run's own program, not what the editor holds now; a curve
+// from a file, which keeps no program, says that none was recorded.
+TEST(PdfReport, FlowIsTheRunsOwnProgramOrSaysAFileHasNone) {
+  CKIVDoc doc;
+  RunOf(doc).waitSteps = {15};
+  RunOf(doc).codes = {201};
+  doc.m_uaeWaitSteps = {99};
+  doc.m_uaeProgram = {201, 201};
+  RecordingCanvas live;
+  ASSERT_TRUE(DrawPdfReport(live, Texts(), doc, {}, {}));
+  ExpectTextAt(live, QStringLiteral("1 等待时间1"), 1, 100, H - 260, 12);
+  ExpectTextAt(live, QStringLiteral("等待时间：15min"), 1, 100, H - 280, 12);
+  EXPECT_EQ(live.Find(QStringLiteral("等待时间：99min")), nullptr);
+  EXPECT_EQ(live.Find(QStringLiteral("2 等待时间1")), nullptr);
+
+  RecordingCanvas file;
+  ASSERT_TRUE(DrawPdfReport(file, Texts(), doc, {}, {}, CurveOrigin::LoadedFile));
+  ExpectTextAt(file, QStringLiteral("实验流程"), 1, 75, H - 240, 12);
+  ExpectTextAt(file, kNoRunProgramText, 1, 100, H - 260, 12);
+  EXPECT_EQ(file.Find(QStringLiteral("1 等待时间1")), nullptr);
+
+  // No run this session: the editor's program is not printed either.
+  CKIVDoc noRun;
+  noRun.m_uaeWaitSteps = {99};
+  noRun.m_uaeProgram = {201};
+  RecordingCanvas none;
+  ASSERT_TRUE(DrawPdfReport(none, Texts(), noRun, {}, {}));
+  EXPECT_EQ(none.Find(QStringLiteral("实验流程")), nullptr);
+}
+
 TEST(PdfReport, LongFlowContinuesOnFramedPagesAndStopsAtTheirLimit) {
   CKIVDoc doc;
-  doc.m_uaeWaitSteps = {1};
-  doc.m_uaeProgram.assign(20, 201);  // 40 lines
+  RunOf(doc).waitSteps = {1};
+  RunOf(doc).codes.assign(20, 201);  // 40 lines
   RecordingCanvas canvas;
   ASSERT_TRUE(DrawPdfReport(canvas, Texts(), doc, {}, {}));
 
@@ -174,8 +210,8 @@ TEST(PdfReport, LongFlowContinuesOnFramedPagesAndStopsAtTheirLimit) {
   EXPECT_EQ(canvas.OnPage(2).back().text, QStringLiteral("等待时间：1min"));
 
   CKIVDoc huge;
-  huge.m_uaeWaitSteps = {1};
-  huge.m_uaeProgram.assign(5000, 201);
+  RunOf(huge).waitSteps = {1};
+  RunOf(huge).codes.assign(5000, 201);
   RecordingCanvas capped;
   ASSERT_TRUE(DrawPdfReport(capped, Texts(), huge, {}, {}));
   EXPECT_EQ(capped.pages, kMaxExperimentPages + 1);
@@ -185,7 +221,7 @@ TEST(PdfReport, LongFlowContinuesOnFramedPagesAndStopsAtTheirLimit) {
 
 TEST(PdfReport, StepWithoutParameterRecordPrintsItsLabelOnly) {
   CKIVDoc doc;
-  doc.m_uaeProgram = {405, 0};  // no pulse record 5; code 0 has index -1
+  RunOf(doc).codes = {405, 0};  // no pulse record 5; code 0 has index -1
   RecordingCanvas canvas;
   ASSERT_TRUE(DrawPdfReport(canvas, Texts(), doc, {}, {}));
   ExpectTextAt(canvas, QStringLiteral("1 脉冲5"), 1, 100, H - 260, 12);
@@ -274,8 +310,8 @@ TEST(PdfReport, WritesARealPdfWhoseChineseTextsReadBack) {
   const QString path = folder + QStringLiteral("/铂样品.pdf");
   CKIVDoc doc;
   FillInfo(doc);
-  doc.m_uaeWaitSteps = {1};
-  doc.m_uaeProgram.assign(20, 201);
+  RunOf(doc).waitSteps = {1};
+  RunOf(doc).codes.assign(20, 201);
   std::vector<std::int32_t> voltage(1000);
   for (int i = 0; i < 1000; ++i) voltage[static_cast<std::size_t>(i)] = (i % 200) * 10;
   CurvePageAdditions additions;

@@ -35,7 +35,7 @@ PulseReportFile Report() {
   r.massFraction = QStringLiteral("1");
   r.stoichiometry = QStringLiteral("0.6667");
   r.dispersion = 0.0625f;
-  r.surfaceArea = 47.8125f;
+  r.surfaceArea = 15.9375f;
   return r;
 }
 
@@ -45,7 +45,7 @@ TEST(PulseReportPdf, BlockOfResultsTextsAndPlaces) {
   RecordingCanvas canvas;
   const PulseReportFile report = Report();
   ASSERT_TRUE(DrawCurvePage(canvas, {}, report.voltages,
-                            PulseReportAdditions(report, QStringLiteral("21.45"), 48.75f)));
+                            PulseReportAdditions(report, QStringLiteral("21.45"), 146.25f)));
   struct Expected {
     const char* text;
     int x;
@@ -57,7 +57,7 @@ TEST(PulseReportPdf, BlockOfResultsTextsAndPlaces) {
       {"检测员：李四", 100, 490},
       {"金属密度[g/ml]：21.45", 350, 490},
       {"滴定温度[℃]：-196", 100, 510},
-      {"平均粒径[A]：48.750000", 350, 510},
+      {"平均粒径[Å]：146.250000", 350, 510},
       {"吸附量[mmol/g]：0.2500", 100, 530},
       {"吸附量[ml/g]：10.0000", 350, 530},
       {"脉冲峰面积：1000", 100, 560},
@@ -71,7 +71,7 @@ TEST(PulseReportPdf, BlockOfResultsTextsAndPlaces) {
       {"剩余体积：1.500000", 100, 640},
       {"金属分散度：0.062500", 350, 640},
       {"吸附体积：-1.000000", 100, 660},
-      {"活性比表面积[m2/g]：47.812500", 350, 660},
+      {"活性比表面积[m2/g]：15.937500", 350, 660},
   };
   for (const Expected& e : expected) {
     const QString text = QString::fromUtf8(e.text);
@@ -96,13 +96,15 @@ TEST(PulseReportPdf, WritesARealPdfWithTheBlockOfResults) {
   const QString path = dir.filePath(QStringLiteral("脉冲报告.pdf"));
   CKIVDoc live;
   live.m_infoSample = QStringLiteral("铂催化剂");
-  ASSERT_TRUE(WritePulseReportPdf(path, {}, live, Report(), QStringLiteral("21.45"), 48.75f));
+  ASSERT_TRUE(WritePulseReportPdf(path, {}, live, Report(), QStringLiteral("21.45"), 146.25f));
 
   const QString text = PdfText(path);
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
   for (const char* expected :
        {"KIV-7000实验报告", "样品名称：铂催化剂", "样品名称：铂/氧化铝", "金属密度[g/ml]：21.45",
-        "吸附量[mmol/g]：0.2500", "金属分散度：0.062500", "活性比表面积[m2/g]：47.812500"})
+        "吸附量[mmol/g]：0.2500", "金属分散度：0.062500", "活性比表面积[m2/g]：15.937500",
+        // GBK has no Å: it must not come out as "?".
+        "平均粒径[Å]：146.250000"})
     EXPECT_TRUE(
         text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
         << expected;

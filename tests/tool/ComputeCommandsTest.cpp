@@ -34,9 +34,9 @@ TEST_F(ComputeCommandsTest, PulseWorkedExampleWithPlatinumDefaults) {
   EXPECT_DOUBLE_EQ(run.json["q_ml"].toDouble(), 10.0);
   EXPECT_NEAR(run.json["q_mmol"].toDouble(), 0.44615, 5e-6);
   EXPECT_NEAR(run.json["D"].toDouble(), 0.058, 5e-4);
-  // S = V_a 2 N_A sigma / (W f 22414), d = 50000 / S / rho with pt's sigma and rho.
-  EXPECT_NEAR(run.json["S"].toDouble(), 47.8076, 1e-3);
-  EXPECT_NEAR(run.json["d"].toDouble(), 48.758, 1e-3);
+  // S = V_a F N_A sigma / (W f 22414), d = 50000 / S / rho with pt's sigma and rho.
+  EXPECT_NEAR(run.json["S"].toDouble(), 15.9367, 1e-3);
+  EXPECT_NEAR(run.json["d"].toDouble(), 146.27, 1e-2);
   EXPECT_FALSE(run.json.contains("complete"));
 }
 
@@ -112,6 +112,20 @@ TEST_F(ComputeCommandsTest, FitOfPointsOnALine) {
                                    {"b", 0},
                                    {"R2", 1},
                                    {"text", "拟合方程：y = 2x + 0 拟合成功！R2 = 1.00"}}));
+  // Peak areas against amounts: the line keeps its digits.
+  const ToolRun steep = RunToolWith({"fit", "0.5,1010", "1,2030", "1.5,2990", "2,4020"});
+  ASSERT_EQ(steep.status, 0);
+  EXPECT_NEAR(steep.json["k"].toDouble(), 1998.348, 1e-3);
+  EXPECT_NEAR(steep.json["b"].toDouble(), 14.565, 1e-3);
+  EXPECT_NEAR(steep.json["R2"].toDouble(), 0.99983, 1e-5);
+  EXPECT_TRUE(steep.json["text"].toString().endsWith("拟合成功！R2 = 1.00"));
+  // Points that define no line are fitted, and the text says they do not.
+  const ToolRun box = RunToolWith({"fit", "0,1", "0,-1", "4,1", "4,-1"});
+  ASSERT_EQ(box.status, 0);
+  EXPECT_EQ(box.json["state"].toInt(), 1);
+  EXPECT_EQ(box.json["R2"].toDouble(), 0.0);
+  EXPECT_EQ(box.json["text"].toString(),
+            "拟合方程：y = 0x + 0 拟合失败：数据点不能确定一条直线！R2 = 0.00");
   const ToolRun one = RunToolWith({"fit", "-1,2"});
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(one.json["state"].toInt(), -1);

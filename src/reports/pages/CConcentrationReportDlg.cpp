@@ -52,8 +52,8 @@ void CConcentrationReportDlg::CreateControls() {
   m_areaEdit = AddField(QStringLiteral("积分面积："), 2, 0, false);
   m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
   CreateDateField();
-  m_flowEdit = AddField(QStringLiteral("气体流量[ml]："), 2, 1, true);
-  m_amountEdit = AddField(QStringLiteral("浓度[mmol/g]："), 3, 1, false);
+  m_flowEdit = AddField(QStringLiteral("气体流量[ml/min]："), 2, 1, true);
+  m_amountEdit = AddField(QStringLiteral("气体量[mmol/g]："), 3, 1, false);
   m_weightEdit->setText(m_weight);
   m_flowEdit->setText(m_flow);
   for (QLineEdit* edit : {m_weightEdit, m_flowEdit})
@@ -84,23 +84,38 @@ void CConcentrationReportDlg::Initialise() {
   CKIVDoc* doc = ActiveDocument();
   if (doc) m_weight = WeightText(doc->m_sampleWeight);
   if (doc && doc->m_cutEnd >= 1) {
-    DeriveConcentration(*doc);
-    const float molarMass = LiveDocument().m_molarMass;
-    ConcentrationDisplay display = ConcentrationReportCurve(*doc, molarMass);
-    m_unitLabel = std::move(display.unitLabel);
-    m_curve = std::move(display.curve);
-    m_area = AreaAsInteger(IntegratedConcentrationArea(doc->m_concentration, doc->m_cutStart,
-                                                       doc->m_cutEnd, molarMass));
-    ComputeAmount();
+    ShowRange(*doc);
   } else {
     m_save->setEnabled(false);
     // No range: the area shows why there is nothing (-1), as in every report.
-    if (doc) m_area = AreaAsInteger(IntegratedConcentrationArea({}, 0, 0, 0.0f));
+    if (doc) m_area = AreaAsInteger(kNoConcentrationArea);
   }
   UpdateData(false);
   StartRefreshTimer();
   PlaceOpenSave(m_open, m_save);
   m_plot->Redraw();
+}
+
+void CConcentrationReportDlg::ShowRange(CKIVDoc& doc) {
+  if (!HasConcentrationCalibration(doc)) {
+    // A curve of zeros would pass for a measured one.
+    m_unitLabel = kCalibrationNeeded;
+    m_area = AreaAsInteger(kNoConcentrationArea);
+    m_save->setEnabled(false);
+    return;
+  }
+  DeriveConcentration(doc);
+  ConcentrationDisplay display = ConcentrationReportCurve(doc, LiveDocument().m_molarMass);
+  m_unitLabel = std::move(display.unitLabel);
+  m_curve = std::move(display.curve);
+  m_area = AreaAsInteger(IntegratedConcentrationArea(doc.m_concentration, doc.m_cutStart,
+                                                     doc.m_cutEnd, AreaMolarMass()));
+  ComputeAmount();
+}
+
+std::optional<float> CConcentrationReportDlg::AreaMolarMass() const {
+  if (!AreaIsByMass(m_unitLabel)) return std::nullopt;
+  return LiveDocument().m_molarMass;
 }
 
 void CConcentrationReportDlg::UpdateData(bool save) {
@@ -127,8 +142,7 @@ void CConcentrationReportDlg::UpdateData(bool save) {
 }
 
 void CConcentrationReportDlg::ComputeAmount() {
-  if (const auto q = ConcentrationPerGram(m_area, m_flow, m_weight, LiveDocument().m_molarMass))
-    m_amount = *q;
+  if (const auto q = ConcentrationPerGram(m_area, m_flow, m_weight, AreaMolarMass())) m_amount = *q;
 }
 
 ConcFile CConcentrationReportDlg::ReportFile() const {

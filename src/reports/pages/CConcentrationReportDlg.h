@@ -3,18 +3,22 @@
 // concentration curve over the selected range in the unit the chart shows,
 // the amount of gas under it above the range's lowest value and that amount
 // per gram of sample; saves a data file (.conc) or a single-page PDF and
-// reopens data files. The molar mass is the one the value dialog set, held
-// by the live document, as the charts and exports use it.
+// reopens data files. A curve in mg/m3 takes the molar mass the value dialog
+// set, held by the live document, as the charts and exports use it; curves
+// in % and ppm need none. Without a calibration line the page says so
+// instead of showing a curve of zeros.
 //
 // Main thread only.
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ConcFile.h"
 #include "ReportPage.h"
 
+class CKIVDoc;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,7 +69,7 @@ class CConcentrationReportDlg : public ReportPage {
   std::int32_t m_month = 0;
   std::int32_t m_day = 0;
   std::int32_t m_area = 0;               // A
-  QString m_flow = QStringLiteral("0");  // Q, ml
+  QString m_flow = QStringLiteral("0");  // Q, ml/min
   float m_amount = 0.0f;                 // q, mmol/g
   QString m_unitLabel;
   std::vector<float> m_curve;  // display units
@@ -80,6 +84,10 @@ class CConcentrationReportDlg : public ReportPage {
   void CreateControls();
   void CreateDateField();
   void Initialise();
+  // The selected range of a document: its curve, area and amount.
+  void ShowRange(CKIVDoc& doc);
+  // The molar mass the area weighs the curve with: only for mg/m3.
+  std::optional<float> AreaMolarMass() const;
   void ApplyReportFile(const ConcFile& file);
 
   QLineEdit* m_sampleNameEdit = nullptr;

@@ -172,6 +172,7 @@ void CDissorptionReportDlg::OnSave() {
       kProposedName, kSaveFilter,
       [&](const QString& path) { return SaveDesorptionReport(path, report); },
       [&](const QString& path) {
-        return WriteDesorptionReportPdf(path, Context().texts, LiveDocument(), report);
+        return WriteDesorptionReportPdf(path, Context().texts, LiveDocument(), report,
+                                        CurveOriginOfPage());
       });
 }

@@ -21,11 +21,13 @@ namespace {
 constexpr QSize kPageDlu{455, 516};
 constexpr int kPlotAtDlu = 7;
 const QString kInitialAmountLabel = QStringLiteral("脱附量[mmol/g]：");
-// The Tm group under the field grid, with its buttons beside the list box.
-constexpr QRect kTmGroup{20, 460, 420, 300};
-constexpr QRect kTmListInGroup{10, 24, 400, 266};
-constexpr QRect kDeleteButton{460, 484, 0, 0};
-constexpr QRect kClearButton{460, 519, 0, 0};
+// The Tm group under the field grid's three rows, with its buttons beside
+// the list box.
+constexpr QRect kTmGroup{20, 490, 420, 280};
+constexpr QRect kTmListInGroup{10, 24, 400, 246};
+constexpr QRect kDeleteButton{460, 514, 0, 0};
+constexpr QRect kClearButton{460, 549, 0, 0};
+const QString kInitialAmountMlLabel = QStringLiteral("脱附量[ml/g]：");
 
 }  // namespace
 
@@ -37,10 +39,15 @@ CHeatReportDlg::CHeatReportDlg(const ReportContext& context, QWidget* parent)
   m_save->setEnabled(doc && HasSelectedRange(*doc));
   PlaceOpenSave(m_open, m_save);
   if (doc) {
-    m_amountLabel->setText(AmountLabel(doc->m_expType));
+    m_expType = doc->m_expType;
+    const AmountCaptions captions = AmountCaptionsFor(m_expType);
+    m_amountLabel->setText(captions.mmol);
+    m_amountMlLabel->setText(captions.ml);
     m_stdPeakArea = doc->m_stdPeakArea;
     m_peakArea = doc->m_peakArea;
-    m_amount = doc->m_resultAmount;
+    m_stdPeakVolume = doc->m_stdPeakVolume;
+    m_weight = WeightText(doc->m_sampleWeight);
+    Compute();
   }
   StartRefreshTimer();
   UpdateData(false);
@@ -57,7 +64,12 @@ void CHeatReportDlg::CreateControls() {
 
   m_stdPeakAreaEdit = AddField(QStringLiteral("标峰面积："), 0, 0, true);
   m_peakAreaEdit = AddField(QStringLiteral("峰面积："), 0, 1, true);
-  m_amountEdit = AddField(kInitialAmountLabel, 1, 0, true, &m_amountLabel);
+  m_amountEdit = AddField(kInitialAmountLabel, 1, 0, false, &m_amountLabel);
+  m_amountMlEdit = AddField(kInitialAmountMlLabel, 1, 1, false, &m_amountMlLabel);
+  m_stdPeakVolumeEdit = AddField(QStringLiteral("标峰体积[ml]："), 2, 0, false);
+  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 2, 1, false);
+  for (QLineEdit* edit : {m_stdPeakAreaEdit, m_peakAreaEdit})
+    connect(edit, &QLineEdit::textChanged, this, &CHeatReportDlg::OnAreaChanged);
 
   auto* group = new QGroupBox(QStringLiteral("Tm值列表"), body);
   group->setGeometry(kTmGroup);
@@ -74,23 +86,44 @@ void CHeatReportDlg::CreateControls() {
   connect(m_save, &QPushButton::clicked, this, &CHeatReportDlg::OnSave);
 }
 
+// The amount is a result: it is never read back from its 6-digit text.
 void CHeatReportDlg::UpdateData(bool save) {
   if (save) {
     m_stdPeakArea = LeadingInteger(m_stdPeakAreaEdit->text());
     m_peakArea = LeadingInteger(m_peakAreaEdit->text());
-    m_amount = LeadingFloat(m_amountEdit->text());
     return;
   }
   ShowText(m_stdPeakAreaEdit, m_stdPeakArea);
   ShowText(m_peakAreaEdit, m_peakArea);
   ShowText(m_amountEdit, m_amount);
+  ShowText(m_amountMlEdit, AmountMlFromMmol(m_amount));
+  ShowText(m_stdPeakVolumeEdit, m_stdPeakVolume);
+  ShowText(m_weightEdit, m_weight);
 }
 
-// The amount is computed on the pulse chemisorption page; its latest value
-// replaces whatever the page shows.
+// Without a calibration, a peak or a weight the amount keeps what it shows,
+// as on the other report pages.
+void CHeatReportDlg::Compute() {
+  const DesorptionResults r =
+      ComputeHeatAmount({m_stdPeakArea, m_stdPeakVolume, m_peakArea, m_weight});
+  if (r.amountMmol) m_amount = *r.amountMmol;
+}
+
+void CHeatReportDlg::OnAreaChanged() {
+  UpdateData(true);
+  Compute();
+  UpdateData(false);
+}
+
+// A new sample weight in the experiment information recomputes the amount;
+// an amount read from a report file otherwise stays as the file holds it.
 void CHeatReportDlg::OnTimer(int id) {
   if (id != timer_id::kDialogRepaint) return;
-  if (const CKIVDoc* doc = ActiveDocument()) m_amount = doc->m_resultAmount;
+  const std::optional<QString> weight = ChangedDocumentWeight(m_weightEdit);
+  if (!weight) return;
+  UpdateData(true);
+  m_weight = *weight;
+  Compute();
   UpdateData(false);
 }
 
@@ -170,7 +203,7 @@ void CHeatReportDlg::OnSave() {
       kHeatReportName, kHeatSaveFilter,
       [&](const QString& path) { return SaveHeatReport(path, file); },
       [&](const QString& path) {
-        return WriteHeatReportPdf(path, Context().texts, LiveDocument(), file,
-                                  m_amountLabel->text(), m_xScale);
+        return WriteHeatReportPdf(path, Context().texts, LiveDocument(), file, m_expType, m_xScale,
+                                  CurveOriginOfPage());
       });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The temperature-programmed report page ("程序升温"): the report curve with
 // its temperature, Tm marks placed by clicking and listed in a list box, the
-// standard peak area, the peak area and the amount per gram; saved as a
-// report file or a PDF, and reopened from report files.
+// standard peak area, the peak area and the amount per gram that the page
+// computes from them with the calibration volume and the sample weight;
+// saved as a report file or a PDF, and reopened from report files.
 //
 // Main thread only. The members are the page's data; the controls show them
 // through UpdateData.
@@ -39,6 +40,10 @@ class CHeatReportDlg : public ReportPage {
   QLineEdit* StdPeakAreaEdit() const { return m_stdPeakAreaEdit; }
   QLineEdit* PeakAreaEdit() const { return m_peakAreaEdit; }
   QLineEdit* AmountEdit() const { return m_amountEdit; }
+  QLabel* AmountMlCaption() const { return m_amountMlLabel; }
+  QLineEdit* AmountMlEdit() const { return m_amountMlEdit; }
+  QLineEdit* StdPeakVolumeEdit() const { return m_stdPeakVolumeEdit; }
+  QLineEdit* WeightEdit() const { return m_weightEdit; }
   QPushButton* OpenButton() const { return m_open; }
   QPushButton* SaveButton() const { return m_save; }
   QPushButton* DeleteButton() const { return m_delete; }
@@ -46,10 +51,13 @@ class CHeatReportDlg : public ReportPage {
 
   ReportCurve m_curve;
   TmMarks m_marks;
-  std::int32_t m_stdPeakArea = 0;
-  std::int32_t m_peakArea = 0;
-  float m_amount = 0.0f;  // mmol/g
-  double m_xScale = 0.0;  // plot pixels per sample, set by every redraw
+  std::int32_t m_expType = -1;     // the active document's, as the page opened
+  std::int32_t m_stdPeakArea = 0;  // A_p
+  std::int32_t m_peakArea = 0;     // A
+  float m_stdPeakVolume = 0.0f;    // V_p, ml
+  QString m_weight;                // W, g
+  float m_amount = 0.0f;           // mmol/g, the number the report file keeps
+  double m_xScale = 0.0;           // plot pixels per sample, set by every redraw
 
  public slots:
   void OnOpen();
@@ -57,12 +65,15 @@ class CHeatReportDlg : public ReportPage {
   void OnDelete();
   void OnClear();
   void OnPlotClicked(QPoint at);
+  // A typed area: the amount follows.
+  void OnAreaChanged();
   // Rebuilds the plot and, from the marks, the Tm list box.
   void Redraw();
 
  private:
   void CreateControls();
   void TakeReportFile(HeatReportFile file);
+  void Compute();
 
   ReportPlotFrame* m_plot = nullptr;
   QListWidget* m_tmList = nullptr;
@@ -70,6 +81,10 @@ class CHeatReportDlg : public ReportPage {
   QLineEdit* m_stdPeakAreaEdit = nullptr;
   QLineEdit* m_peakAreaEdit = nullptr;
   QLineEdit* m_amountEdit = nullptr;
+  QLabel* m_amountMlLabel = nullptr;
+  QLineEdit* m_amountMlEdit = nullptr;
+  QLineEdit* m_stdPeakVolumeEdit = nullptr;
+  QLineEdit* m_weightEdit = nullptr;
   QPushButton* m_open = nullptr;
   QPushButton* m_save = nullptr;
   QPushButton* m_delete = nullptr;

@@ -93,11 +93,14 @@ bool CRationPeakReportDlg::UpdateData(bool save) {
 }
 
 // Only the count is taken here: a volume still being typed must not raise
-// its notice while the user edits the count.
+// its notice while the user edits the count. The area per peak is always
+// the whole cut's divided by the count, so a count typed by mistake is
+// undone by typing the right one; a count below 2 (or none) is one peak.
 void CRationPeakReportDlg::OnCountChanged() {
   m_count = m_countEdit->text();
   const std::int32_t count = LeadingInteger(m_count);
-  if (count >= kMinDividingCount) m_area = AreaAsInteger(m_peakArea / static_cast<float>(count));
+  m_area = count >= kMinDividingCount ? AreaAsInteger(m_peakArea / static_cast<float>(count))
+                                      : AreaAsInteger(m_peakArea);
   ShowText(m_areaEdit, m_area);
 }
 

@@ -228,7 +228,9 @@ void CRationReportDlg::Refresh() {
 
 void CRationReportDlg::ShowFitText() {
   m_fitText->setText(FitText(m_fit));
-  if (m_fit.state != kFitFitted || m_fit.Vertical()) return;
+  // The document's concentration curve follows its line: only a line the
+  // points support replaces it, as when a calibration file is opened.
+  if (!m_fit.Usable()) return;
   CKIVDoc* doc = ActiveDocument();
   if (doc && doc->m_calLoaded == 1) {
     doc->m_fitK = m_fit.k;

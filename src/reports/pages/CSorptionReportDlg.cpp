@@ -76,7 +76,7 @@ void CSorptionReportDlg::CreateControls() {
 
   m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
   m_densityEdit = AddField(QStringLiteral("金属密度[g/ml]："), 1, 1, true);
-  m_particleSizeEdit = AddField(QStringLiteral("平均粒径[A]："), 2, 1, false);
+  m_particleSizeEdit = AddField(QStringLiteral("平均粒径[Å]："), 2, 1, false);
   m_amountMlEdit = AddField(QStringLiteral("吸附量[ml/g]："), 3, 1, false);
   m_atomicMassEdit = AddField(QStringLiteral("原子质量[g/mol]："), 4, 1, true);
   m_crossSectionEdit = AddField(QStringLiteral("原子截面积[nm2]："), 5, 1, true);
@@ -256,6 +256,6 @@ void CSorptionReportDlg::OnSave() {
       kSaveName, kSaveFilter, [&](const QString& path) { return SavePulseReport(path, report); },
       [&](const QString& path) {
         return WritePulseReportPdf(path, Context().texts, LiveDocument(), report, m_density,
-                                   m_particleSize);
+                                   m_particleSize, CurveOriginOfPage());
       });
 }

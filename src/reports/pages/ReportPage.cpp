@@ -62,6 +62,8 @@ ReportPage::ReportPage(const ReportContext& context, QSize bodyDlu, QWidget* par
   });
   m_refresh = new QTimer(this);
   connect(m_refresh, &QTimer::timeout, this, [this] { OnTimer(timer_id::kDialogRepaint); });
+  const CKIVDoc* doc = ActiveDocument();
+  if (doc && doc != m_context.live) m_curveOrigin = CurveOrigin::LoadedFile;
 }
 
 bool ReportPage::Scroll(ScrollAction action, int dragTo) {
@@ -154,6 +156,7 @@ void ReportPage::NoticePdfFailed() {
 }
 
 void ReportPage::SaveAfterOpen(FileDamage damage, QPushButton* save) {
+  m_curveOrigin = CurveOrigin::LoadedFile;  // the curve is now the report file's
   if (damage == FileDamage::None) {
     m_heldSave = nullptr;
     save->setEnabled(true);

@@ -58,6 +58,9 @@ class ReportPage : public QWidget {
   const ReportContext& Context() const { return m_context; }
   CKIVDoc* ActiveDocument() const;
   CKIVDoc& LiveDocument() const { return *m_context.live; }
+  // Where the curve the page shows came from: the document it was cut from
+  // when the page was made, a file once a report file has been opened.
+  CurveOrigin CurveOriginOfPage() const { return m_curveOrigin; }
   Prompts& UserPrompts() const { return *m_context.prompts; }
 
   void StartRefreshTimer();
@@ -118,4 +121,5 @@ class ReportPage : public QWidget {
   int m_scrollMaximum = kScrollPage;
   QPointer<QPushButton> m_heldSave;
   bool m_watchingEdits = false;
+  CurveOrigin m_curveOrigin = CurveOrigin::LiveRecord;
 };

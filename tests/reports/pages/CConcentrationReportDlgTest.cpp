@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
 
+#include "Concentration.h"
 #include "FileBytes.h"
 #include "PageRig.h"
 #include "QStringPrinter.h"
@@ -139,24 +142,76 @@ TEST(CConcentrationReportDlg, DocumentWeightChangeIsTakenUpAtTheNextTick) {
   EXPECT_EQ(page.FlowEdit()->cursorPosition(), 1);
 }
 
-TEST(CConcentrationReportDlg, PlotShowsTheCurveInDisplayUnits) {
+// Concentrations span a few units: at one pixel a unit the curve would lie
+// on the bottom edge. Its range fills half the plot.
+TEST(CConcentrationReportDlg, PlotScalesTheCurveToItsRange) {
   PageRig rig;
-  SetRun(rig.live, kUnitPercent);
+  SetRun(rig.live, kUnitPercent);  // shown as 20 .. 50
   CConcentrationReportDlg page(rig.context);
   const QImage& bitmap = page.PlotFrame()->Bitmap();
   ASSERT_FALSE(bitmap.isNull());
-  // Values 20 .. 50 at one pixel a unit: the lowest at the bottom row h,
-  // outside the bitmap, the highest 30 rows above it.
   const int h = bitmap.height();
   const QRgb red = qRgb(255, 0, 0);
-  EXPECT_EQ(bitmap.pixel(page.PlotFrame()->XScale(), h - 30), red);
-  int redRows = 0;
+  int top = h;
+  int bottom = -1;
   for (int y = 0; y < h; ++y) {
-    bool any = false;
-    for (int x = 0; x < bitmap.width(); ++x) any = any || bitmap.pixel(x, y) == red;
-    redRows += any;
+    for (int x = 0; x < bitmap.width(); ++x) {
+      if (bitmap.pixel(x, y) != red) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
   }
-  EXPECT_EQ(redRows, 30);
+  EXPECT_NEAR(top, h / 2, 1);  // the largest value, h / 30 × 0.5 pixels a unit above 20
+  EXPECT_EQ(bottom, h - 1);    // the lowest lies on the bottom edge
+}
+
+// % and ppm are volume fractions: the area and the amount per gram need no
+// molar mass. mg/m3 weighs the area by it, and the amount comes out the same.
+TEST(CConcentrationReportDlg, AreaAndAmountInEveryUnitWithoutWaitingForAMolarMass) {
+  struct Case {
+    ConcUnit unit;
+    float molarMass;
+    std::int32_t area;
+  };
+  const Case cases[] = {
+      {kUnitPercent, 0.0f, 26666},  // (14 − 3 × 2) / 300 × 10^6
+      {kUnitPpm, 0.0f, 26666},
+      {kUnitPercent, 44.0f, 26666},  // a molar mass set for mg/m3 is not used
+      {kUnitMgPerM3, 44.0f, 52380},  // × 44 / 22.4
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.unit) + " M " + std::to_string(c.molarMass));
+    PageRig rig;
+    SetRun(rig.live, c.unit);
+    rig.live.m_molarMass = c.molarMass;
+    CConcentrationReportDlg page(rig.context);
+    EXPECT_EQ(page.m_area, c.area);
+    page.FlowEdit()->setText(QStringLiteral("50"));
+    EXPECT_NEAR(page.m_amount, 0.119045f, 2e-6);  // 8 / 300 × 50 / 0.5 / 22.4
+  }
+  // mg/m3 without a molar mass has nothing to weigh the curve with.
+  PageRig rig;
+  SetRun(rig.live, kUnitMgPerM3);
+  CConcentrationReportDlg page(rig.context);
+  EXPECT_EQ(page.m_area, 0);
+  page.FlowEdit()->setText(QStringLiteral("50"));
+  EXPECT_FLOAT_EQ(page.m_amount, 0.0f);
+}
+
+TEST(CConcentrationReportDlg, WithoutACalibrationSaysOneIsNeeded) {
+  for (ConcUnit unit : {kUnitPercent, kUnitPpm, kUnitMgPerM3}) {
+    SCOPED_TRACE(unit);
+    PageRig rig;
+    SetRun(rig.live, unit);
+    rig.live.m_fitK = 0.0f;  // nothing loaded or fitted
+    rig.live.m_molarMass = 44.0f;
+    CConcentrationReportDlg page(rig.context);
+    EXPECT_EQ(page.UnitLabel()->text(), kCalibrationNeeded);
+    EXPECT_TRUE(page.m_curve.empty());
+    EXPECT_EQ(page.AreaEdit()->text(), "-1");
+    EXPECT_FALSE(page.SaveButton()->isEnabled());
+    EXPECT_TRUE(page.PlotFrame()->Bitmap().allGray());  // no curve of zeros
+  }
 }
 
 TEST(CConcentrationReportDlg, SavedDataFileOpensOnAnotherPage) {

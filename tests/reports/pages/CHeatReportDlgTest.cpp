@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include "CSorptionReportDlg.h"
 #include "FileBytes.h"
 #include "PageRig.h"
 #include "ReportPlotFrame.h"
@@ -32,8 +33,11 @@ class HeatPage : public ::testing::Test {
     rig.live.m_cutEnd = 60;
     rig.live.m_expType = 4;
     rig.live.m_stdPeakArea = 1000;
+    rig.live.m_stdPeakVolume = 0.5f;
+    rig.live.m_sampleWeight = 0.2f;
     rig.live.m_peakArea = 500;
-    rig.live.m_resultAmount = 0.25f;
+    // The pulse page's amount: never the temperature-programmed page's.
+    rig.live.m_resultAmount = -0.00990246f;
   }
   QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
   // A click at the plot x of sample index of the cut range.
@@ -56,9 +60,16 @@ TEST_F(HeatPage, StartsFromTheActiveDocumentsRange) {
   EXPECT_EQ(page.m_curve.voltage.front(), 100);
   EXPECT_FLOAT_EQ(page.m_curve.temperature.front(), 120.0f);
   EXPECT_EQ(page.AmountCaption()->text(), QStringLiteral("酸量[mmol/g]："));
+  EXPECT_EQ(page.AmountMlCaption()->text(), QStringLiteral("酸量[ml/g]："));
   EXPECT_EQ(page.StdPeakAreaEdit()->text(), QStringLiteral("1000"));
   EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("500"));
-  EXPECT_EQ(page.AmountEdit()->text(), QStringLiteral("0.25"));
+  EXPECT_EQ(page.StdPeakVolumeEdit()->text(), QStringLiteral("0.5"));
+  EXPECT_EQ(page.WeightEdit()->text(), QStringLiteral("0.200000"));
+  // 500 / 1000 × 0.5 ml over 0.2 g: 1.25 ml/g, 1.25 / 22.414 mmol/g.
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("1.25"));
+  EXPECT_EQ(page.AmountEdit()->text(), QStringLiteral("0.0557687"));
+  EXPECT_TRUE(page.AmountEdit()->isReadOnly());
+  EXPECT_TRUE(page.AmountMlEdit()->isReadOnly());
   EXPECT_TRUE(page.SaveButton()->isEnabled());
   EXPECT_TRUE(page.RefreshTimerActive());
   EXPECT_DOUBLE_EQ(page.m_xScale, kXs);
@@ -72,14 +83,37 @@ TEST_F(HeatPage, StartsFromTheActiveDocumentsRange) {
 }
 
 TEST_F(HeatPage, AmountLabelNamesWhatTheRunMeasures) {
-  const std::pair<int, const char*> cases[] = {{0, "耗气量[mmol/g]："}, {1, "耗气量[mmol/g]："},
-                                               {3, "碱量[mmol/g]："},   {4, "酸量[mmol/g]："},
-                                               {2, "脱附量[mmol/g]："}, {-1, "脱附量[mmol/g]："}};
-  for (const auto& [type, label] : cases) {
+  const std::pair<int, const char*> cases[] = {{0, "耗氢量"}, {1, "耗气量"}, {3, "碱量"},
+                                               {4, "酸量"},   {2, "脱附量"}, {-1, "脱附量"}};
+  for (const auto& [type, name] : cases) {
     rig.live.m_expType = type;
     CHeatReportDlg page(rig.context);
-    EXPECT_EQ(page.AmountCaption()->text(), QString::fromUtf8(label)) << type;
+    const QString caption = QString::fromUtf8(name);
+    EXPECT_EQ(page.AmountCaption()->text(), caption + QStringLiteral("[mmol/g]：")) << type;
+    EXPECT_EQ(page.AmountMlCaption()->text(), caption + QStringLiteral("[ml/g]：")) << type;
+    // Whatever the caption, the amount is the peak's.
+    EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("1.25")) << type;
   }
+}
+
+// A TPR cut on the pulse page, with one pulse and the reduction peak as its
+// residual, gives a negative adsorbed amount; the temperature-programmed
+// page shows the hydrogen the sample took up.
+TEST_F(HeatPage, ATprShowsTheHydrogenConsumedNotThePulsePagesAmount) {
+  rig.live.m_expType = 0;
+  rig.live.m_stdPeakArea = 10;
+  CSorptionReportDlg pulse(rig.context);
+  const std::int32_t area = rig.live.m_peakArea;
+  ASSERT_GT(area, 10);
+  ASSERT_LT(rig.live.m_resultAmount, 0.0f);
+  CHeatReportDlg page(rig.context);
+  EXPECT_EQ(page.AmountCaption()->text(), QStringLiteral("耗氢量[mmol/g]："));
+  EXPECT_EQ(page.m_peakArea, area);
+  const double ml = area / 10.0 * 0.5 / 0.2;
+  EXPECT_NEAR(page.m_amount, ml / 22.414, 1e-6 * ml);
+  EXPECT_NE(page.m_amount, rig.live.m_resultAmount);
+  page.OnTimer(timer_id::kDialogRepaint);
+  EXPECT_NEAR(page.m_amount, ml / 22.414, 1e-6 * ml);
 }
 
 TEST_F(HeatPage, WithoutARangeThePlotIsEmptyAndOnlyOpenWorks) {
@@ -109,6 +143,7 @@ TEST_F(HeatPage, WithoutARangeThePlotIsEmptyAndOnlyOpenWorks) {
   EXPECT_EQ(page.StdPeakAreaEdit()->text(), QStringLiteral("11"));
   EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("22"));
   EXPECT_EQ(page.AmountEdit()->text(), QStringLiteral("0.5"));
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("11.207"));
   EXPECT_EQ(rig.prompts.lastFilter, QStringLiteral("报告文件(*.rept)|*.rept||"));
   EXPECT_EQ(rig.prompts.lastFolder, dir.path());
 }
@@ -120,25 +155,36 @@ TEST_F(HeatPage, WithoutAnActiveDocumentValuesStayAsTheyAre) {
   EXPECT_TRUE(page.m_curve.Empty());
   EXPECT_FALSE(page.SaveButton()->isEnabled());
   EXPECT_EQ(page.AmountCaption()->text(), QStringLiteral("脱附量[mmol/g]："));
+  EXPECT_EQ(page.AmountEdit()->text(), QStringLiteral("0"));
   page.m_amount = 3.5f;
   page.OnTimer(timer_id::kDialogRepaint);
   EXPECT_FLOAT_EQ(page.m_amount, 3.5f);
-  EXPECT_EQ(page.AmountEdit()->text(), QStringLiteral("3.5"));
 }
 
-TEST_F(HeatPage, TimerTakesTheLatestAmountAndShowsEveryMember) {
+// Typed areas and a new sample weight recompute the amount; without a
+// calibration or a weight it keeps what it shows.
+TEST_F(HeatPage, TheAmountFollowsTheAreasAndTheSampleWeight) {
   CHeatReportDlg page(rig.context);
-  rig.live.m_resultAmount = 0.44615f;
-  page.AmountEdit()->setText(QStringLiteral("9"));
-  page.StdPeakAreaEdit()->setText(QStringLiteral("77"));
-  page.m_peakArea = 123;
+  TypeInto(page.PeakAreaEdit(), QStringLiteral("0"));  // 5000
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("12.5"));
+  page.StdPeakAreaEdit()->setText(QStringLiteral("2000"));
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("6.25"));
+  page.StdPeakAreaEdit()->setText(QStringLiteral("0"));
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("6.25"));
+  page.StdPeakAreaEdit()->setText(QStringLiteral("1000"));
+
   page.OnTimer(timer_id::kDialogRepaint);
-  EXPECT_FLOAT_EQ(page.m_amount, 0.44615f);
-  EXPECT_EQ(page.AmountEdit()->text(), QStringLiteral("0.44615"));
-  EXPECT_EQ(page.StdPeakAreaEdit()->text(), QStringLiteral("1000"));
-  EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("123"));
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("12.5"));
+  rig.live.m_sampleWeight = 0.5f;
   page.OnTimer(timer_id::kMainTick);  // not this page's timer
-  EXPECT_EQ(page.PeakAreaEdit()->text(), QStringLiteral("123"));
+  EXPECT_EQ(page.WeightEdit()->text(), QStringLiteral("0.200000"));
+  page.OnTimer(timer_id::kDialogRepaint);
+  EXPECT_EQ(page.WeightEdit()->text(), QStringLiteral("0.500000"));
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("5"));
+  EXPECT_FLOAT_EQ(page.m_amount, static_cast<float>(5.0 / 22.414));
+  rig.live.m_sampleWeight = 0.0f;
+  page.OnTimer(timer_id::kDialogRepaint);
+  EXPECT_EQ(page.AmountMlEdit()->text(), QStringLiteral("5"));
 }
 
 TEST_F(HeatPage, ClicksInsideThePlotMarkTm) {
@@ -192,13 +238,13 @@ TEST_F(HeatPage, ReportFileRoundTripsThroughThePage) {
   first.OnPlotClicked(AtSample(10));
   first.OnPlotClicked(AtSample(40));
   first.PeakAreaEdit()->setText(QStringLiteral("4321 µV·s"));  // leading number only
-  first.AmountEdit()->setText(QStringLiteral("0.125"));
   rig.prompts.files = {Path("报告.rept")};
   first.OnSave();
   EXPECT_TRUE(rig.prompts.shown.empty());
   EXPECT_EQ(rig.prompts.lastProposedName, QStringLiteral("hReport1"));
   EXPECT_EQ(rig.prompts.lastFilter, QStringLiteral("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||"));
   EXPECT_EQ(first.m_peakArea, 4321);
+  EXPECT_FLOAT_EQ(first.m_amount, static_cast<float>(4.321 * 0.5 / 0.2 / 22.414));
   const QByteArray bytes = FileBytes(Path("报告.rept"));
   EXPECT_EQ(bytes, FileOf(first.ToReportFile()));
   EXPECT_EQ(bytes.size(), 4 + 50 * 8 + 12 + 4 + 2 * 8);
@@ -212,7 +258,7 @@ TEST_F(HeatPage, ReportFileRoundTripsThroughThePage) {
   // A second page with marks of its own: the file's replace them.
   rig.live.m_cutStart = 0;
   rig.live.m_cutEnd = 30;
-  rig.live.m_resultAmount = 9.0f;
+  rig.live.m_peakArea = 800;
   CHeatReportDlg second(rig.context);
   second.OnPlotClicked(AtSample(3));
   second.OnPlotClicked(AtSample(4));
@@ -224,11 +270,12 @@ TEST_F(HeatPage, ReportFileRoundTripsThroughThePage) {
   EXPECT_EQ(second.m_marks.Marks(), first.m_marks.Marks());
   EXPECT_EQ(ListOf(second), ListOf(first));
   EXPECT_EQ(second.PeakAreaEdit()->text(), QStringLiteral("4321"));
-  EXPECT_EQ(second.AmountEdit()->text(), QStringLiteral("0.125"));
+  EXPECT_EQ(second.m_amount, first.m_amount);
+  EXPECT_EQ(second.AmountMlEdit()->text(), QStringLiteral("10.8025"));
   EXPECT_DOUBLE_EQ(second.m_xScale, kXs);
-  // The amount read from the file gives way to the computed one.
+  // The amount stays as the file holds it until the weight changes.
   second.OnTimer(timer_id::kDialogRepaint);
-  EXPECT_EQ(second.AmountEdit()->text(), QStringLiteral("9"));
+  EXPECT_EQ(second.m_amount, first.m_amount);
 }
 
 TEST_F(HeatPage, FailedOpenLeavesThePageAsItWas) {

@@ -42,7 +42,8 @@ CCompareDoc Runs(std::vector<float> tms) {
   for (std::size_t k = 0; k < tms.size(); ++k) {
     const double beta = 5.0 * (1 << k);
     std::vector<float> temp;
-    for (int i = 0; i < 3000; ++i) temp.push_back(static_cast<float>(100 + beta / 300 * i));
+    for (int i = 0; 100 + beta / 300 * i < 350; ++i)
+      temp.push_back(static_cast<float>(100 + beta / 300 * i));
     doc.m_curveTemp.push_back(temp);
     doc.m_curveVolt.emplace_back(temp.size(), 0);
     doc.m_curveName.push_back(QStringLiteral("%1℃/min").arg(beta));

@@ -57,13 +57,14 @@ TEST(CRationPeakReportDlgTest, ShowsTheCutAndItsAreaPerPeak) {
   EXPECT_FALSE(dialog.AreaEdit()->isEnabled());
   EXPECT_EQ(dialog.CountEdit()->text(), "1");
 
-  // Typed counts: 2 or more divides the whole cut's area, anything else
-  // leaves the area as it stands.
+  // Typed counts: 2 or more divides the whole cut's area, anything else is
+  // one peak; a count typed by mistake is undone by the right one.
   struct Step {
     const char* count;
     const char* area;
   };
-  const Step steps[] = {{"3", "9"}, {"1", "9"}, {"", "9"}, {"2 peaks", "13"}, {"x5", "13"}};
+  const Step steps[] = {{"3", "9"}, {"1", "27"}, {"", "27"},   {"2 peaks", "13"}, {"x5", "27"},
+                        {"3", "9"}, {"0", "27"}, {"-2", "27"}, {"2", "13"},       {"1", "27"}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.count);
     dialog.CountEdit()->setText(QString::fromUtf8(s.count));

@@ -128,7 +128,8 @@ TEST_F(FitPage, PlotShowsThePointsInRedAndTheLine) {
   Add(page, "2", "1");
   Add(page, "2", "5");
   page.OnFit();
-  EXPECT_EQ(page.FitTextLabel()->text(), QStringLiteral("拟合方程：x = 2 拟合成功！R2 = 1.00"));
+  EXPECT_EQ(page.FitTextLabel()->text(),
+            QStringLiteral("拟合方程：x = 2 拟合失败：数据点不能确定一条直线！R2 = 0.00"));
   const QImage& plot = page.PlotBitmap();
   // Bounds x -3..7 and y 0.8..5.2 over 322 x 360 pixels: the vertical line
   // at x 2 is column 161, the lower point's circle around row 343.
@@ -318,6 +319,22 @@ TEST_F(FitPage, TakesTheOpenedDocumentsPointsAndFitsItsLine) {
   page.OnFit();
   EXPECT_FLOAT_EQ(opened.m_fitK, 2.0f);
   EXPECT_FLOAT_EQ(opened.m_fitB, 1.0f);
+
+  // One wild point leaves no line: the page says so and the document keeps
+  // the line its concentration curve follows.
+  page.OnClear();
+  Add(page, "1", "100");
+  Add(page, "2", "210");
+  Add(page, "3", "290");
+  page.OnFit();
+  EXPECT_TRUE(page.FitTextLabel()->text().endsWith(QStringLiteral(" 拟合成功！R2 = 0.99")));
+  const float k = opened.m_fitK;
+  EXPECT_NEAR(k, 95.789f, 1e-3f);
+  Add(page, "4", "5");
+  page.OnFit();
+  EXPECT_TRUE(page.FitTextLabel()->text().endsWith(
+      QStringLiteral(" 拟合失败：数据点不能确定一条直线！R2 = 0.04")));
+  EXPECT_EQ(opened.m_fitK, k);
 
   // A document without points is not held by the page.
   CKIVDoc empty;

@@ -68,8 +68,8 @@ TEST_F(CSorptionReportDlgTest, WorkedPlatinumExampleThroughThePage) {
   EXPECT_FLOAT_EQ(page.m_amountMl, 10.0f);
   EXPECT_NEAR(page.m_amountMmol, 0.44615f, 1e-5);
   EXPECT_NEAR(page.m_dispersion, 0.058f, 5e-4);
-  EXPECT_NEAR(page.m_surfaceArea, 47.81f, 0.01);
-  EXPECT_NEAR(page.m_particleSize, 48.76f, 0.01);
+  EXPECT_NEAR(page.m_surfaceArea, 15.94f, 0.005);
+  EXPECT_NEAR(page.m_particleSize, 146.3f, 0.05);
   EXPECT_EQ(rig.live.m_resultAmount, page.m_amountMmol);
   EXPECT_EQ(rig.live.m_dispersion, page.m_dispersion);
   EXPECT_EQ(page.AdsorbedVolumeEdit()->text(), QStringLiteral("1"));
@@ -97,7 +97,7 @@ TEST_F(CSorptionReportDlgTest, FieldsCaptionsEditabilityAndInitialValues) {
       {"滴定温度[℃]：", page.TemperatureEdit(), true, "0"},
       {"样品重量[ g ]：", page.WeightEdit(), false, "0.100000"},
       {"金属密度[g/ml]：", page.DensityEdit(), true, "21.45"},
-      {"平均粒径[A]：", page.ParticleSizeEdit(), false, "0"},
+      {"平均粒径[Å]：", page.ParticleSizeEdit(), false, "0"},
       {"吸附量[ml/g]：", page.AmountMlEdit(), false, "-10"},
       {"脉冲峰面积：", page.StdPeakAreaEdit(), false, "1000"},
       {"脉冲峰体积[ml]：", page.StdPeakVolumeEdit(), false, "0.5"},
@@ -153,7 +153,9 @@ TEST_F(CSorptionReportDlgTest, SkippedStepsLeaveTheirFields) {
       {"no weight", [](auto& p) { p.m_weight = "0"; }, true, false, false, false, false},
       {"no mass fraction", [](auto& p) { p.m_massFraction = "abc"; }, true, true, false, false,
        false},
-      {"no stoichiometry", [](auto& p) { p.m_stoichiometry = "0"; }, true, true, false, true, true},
+      // The size then comes from the surface area shown.
+      {"no stoichiometry", [](auto& p) { p.m_stoichiometry = "0"; }, true, true, false, false,
+       true},
       {"no atomic mass", [](auto& p) { p.m_atomicMass = ""; }, true, true, false, true, true},
       // The particle size then comes from the surface area shown.
       {"no cross-section", [](auto& p) { p.m_crossSection = "-1"; }, true, true, true, false, true},
@@ -363,6 +365,24 @@ TEST_F(CSorptionReportDlgTest, SavedReportFileReopensWithAllStoredFields) {
   EXPECT_EQ(reopened.TemperatureEdit()->text(), QStringLiteral("35"));
   EXPECT_EQ(reopened.DispersionEdit()->text(), page.DispersionEdit()->text());
   EXPECT_EQ(reopened.m_particleSize, 0.0f);  // not stored
+}
+
+// A report saved when the surface area took 2 for F holds S = 47.81 for the
+// worked example; it opens with that figure, not the 15.94 computed now.
+TEST_F(CSorptionReportDlgTest, AnEarlierReportKeepsItsStoredSurfaceArea) {
+  CSorptionReportDlg page(rig.context);
+  PulseReportFile earlier = page.ToReportFile();
+  earlier.pulseCount = QStringLiteral("5");
+  earlier.surfaceArea = 47.80762f;
+  rig.prompts.files = {Fixture(dir, "earlier.rept", EncodePulseReport(earlier))};
+  page.OnOpen();
+  EXPECT_EQ(page.m_surfaceArea, 47.80762f);
+  EXPECT_EQ(page.SurfaceAreaEdit()->text(), QStringLiteral("47.8076"));
+  page.OnTimer(timer_id::kDialogRepaint);  // the same weight: nothing recomputed
+  EXPECT_EQ(page.m_surfaceArea, 47.80762f);
+  // A change of a figure computes afresh.
+  page.StoichiometryEdit()->setText(QStringLiteral("0.6667 "));
+  EXPECT_NEAR(page.m_surfaceArea, 15.94f, 0.005);
 }
 
 TEST_F(CSorptionReportDlgTest, ReportFileThatCannotBeWrittenSaysSaveFailed) {

@@ -74,8 +74,8 @@ TEST(CTemLineHandleDlgTest, ShiftsTheOpenedCurveRedrawsAndCloses) {
   };
   const Case cases[] = {
       {"10", true, {15.0f, 610.0f, 1200.0f}},
-      {"10", false, {0.0f, 590.0f, 1185.0f}},
-      {" 50 ", false, {0.0f, 550.0f, 1145.0f}},
+      {"10", false, {-5.0f, 590.0f, 1185.0f}},  // on below 0 ℃
+      {" 50 ", false, {-45.0f, 550.0f, 1145.0f}},
       {"0", true, kUnshifted},
   };
   for (const Case& c : cases) {
