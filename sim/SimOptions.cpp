@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "KivVersion.h"
 #include "SampleModel.h"
 
 namespace kivsim {
@@ -172,6 +173,8 @@ SimOptions ParseSimOptions(std::span<const std::string> args,
     }
     if (name == "--help" || name == "-h") {
       out.help = true;
+    } else if (name == "--version" && !value) {
+      out.version = true;
     } else if (name == "--spectrometer" && !value) {
       out.config.spectrometer = true;
     } else if (name == "--relay" && !value) {
@@ -225,6 +228,7 @@ std::string SimUsage() {
          "  --inert GAS             what the flow module's gas code 2 stands for: Ar (the\n"
          "                          default) or He\n"
          "  --no-console            do not read commands from standard input\n"
+         "  --version               show the version\n"
          "  --help                  show this text\n"
          "\n"
          "The detector is as awkward as a real one unless told otherwise:\n"
@@ -237,6 +241,10 @@ std::string SimUsage() {
          "  --ideal-loop            a loop holds its volume of gas at 0 ℃ and 1 atm,\n"
          "                          whatever the valve oven's temperature and pressure\n"
          "  --clean-baseline        all five of the above\n";
+}
+
+std::string SimVersion() {
+  return std::string("kiv7000-sim ") + kProgramVersion + "\n";
 }
 
 }  // namespace kivsim

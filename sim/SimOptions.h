@@ -23,12 +23,14 @@ struct SimOptions {
   SimConfig config;
   bool console = true;  // read console commands from standard input
   bool help = false;
-  std::string error;  // empty when the command line was good
+  bool version = false;  // --version: print SimVersion() and simulate nothing
+  std::string error;     // empty when the command line was good
 };
 
 // args: the arguments after the program name. getenv: the environment.
 SimOptions ParseSimOptions(std::span<const std::string> args,
                            const std::function<const char*(const char*)>& getenv);
 std::string SimUsage();
+std::string SimVersion();
 
 }  // namespace kivsim

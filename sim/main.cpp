@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kiv7000-sim: %s\nTry 'kiv7000-sim --help'.\n", options.error.c_str());
     return kExitBadOption;
   }
+  if (options.version) {
+    std::fputs(kivsim::SimVersion().c_str(), stdout);
+    return 0;
+  }
   if (options.help) {
     std::fputs(kivsim::SimUsage().c_str(), stdout);
     return EXIT_SUCCESS;

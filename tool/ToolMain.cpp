@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 
+#include "KivVersion.h"
 #include "ToolCommands.h"
 #include "ToolInput.h"
 
@@ -18,7 +19,8 @@ const char kHelp[] =
     "  export FILE --to csv|txt|xlsx OUT    a data file for other programs\n"
     "  report FILE.rept --as KIND --pdf OUT the PDF of a saved report\n"
     "kiv7000-tool COMMAND --help tells more. Exit: 0 done, 1 a file cannot be\n"
-    "read or written, 2 usage, 3 a damaged file (\"complete\": false).\n";
+    "read or written, 2 usage, 3 a damaged file (\"complete\": false).\n"
+    "kiv7000-tool --version prints the version.\n";
 
 using Command = std::function<int(const QStringList&, ToolOutput&)>;
 
@@ -38,6 +40,10 @@ int RunTool(const QStringList& args, ToolOutput& out) {
   if (args.isEmpty()) return UsageError(out, {}, QStringLiteral("give a COMMAND"));
   if (args.front() == QStringLiteral("--help") || args.front() == QStringLiteral("help")) {
     out.out = kHelp;
+    return kExitOk;
+  }
+  if (args.front() == QStringLiteral("--version")) {
+    out.out = QByteArray("kiv7000-tool ") + kProgramVersion + "\n";
     return kExitOk;
   }
   const auto command = Commands().find(args.front());

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "KivVersion.h"
+
 namespace {
 std::optional<std::uint16_t> ParsePort(const QString& text) {
   bool ok = false;
@@ -23,6 +25,8 @@ bool TakePort(const QString& text, const QString& what, std::uint16_t* port, QSt
 }
 }  // namespace
 
+// The table's columns are kept as they print.
+// clang-format off
 QString AppOptionsHelp() {
   return QStringLiteral(
       "Usage: kiv7000 [options]\n"
@@ -34,11 +38,18 @@ QString AppOptionsHelp() {
       "                        $KIV_INSTRUMENT_PORT, else %1; 0 picks a free port)\n"
       "  --flow-port N         port the flow module dials (default: $KIV_FLOW_PORT,\n"
       "                        else %2; 0 picks a free port)\n"
+      "  --version             print the version and the licence\n"
       "  -h, --help            print this text\n"
       "\n"
       "Qt's own options (-platform, -style ...) are passed on to Qt.\n")
       .arg(kDefaultInstrumentPort)
       .arg(kDefaultFlowPort);
+}
+// clang-format on
+
+QString AppVersionText() {
+  return QStringLiteral("kiv7000 %1\nLicensed under the Apache License, Version 2.0.\n")
+      .arg(QString::fromLatin1(kProgramVersion));
 }
 
 QString SystemEnv(const char* name) {
@@ -52,7 +63,8 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
   QCommandLineOption instrument("instrument-port", "Port of the instrument listener.", "N");
   QCommandLineOption flow("flow-port", "Port of the flow module listener.", "N");
   QCommandLineOption help({"h", "help"}, "Print the options.");
-  parser.addOptions({root, instrument, flow, help});
+  QCommandLineOption version("version", "Print the version.");
+  parser.addOptions({root, instrument, flow, help, version});
   // Options we do not know belong to Qt (-platform, -style ...) and are left to it.
   if (!parser.parse(arguments) && parser.unknownOptionNames().isEmpty()) {
     *error = parser.errorText();
@@ -61,6 +73,7 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
 
   AppOptions options;
   options.showHelp = parser.isSet(help);
+  options.showVersion = parser.isSet(version);
   options.dataRoot = parser.isSet(root) ? parser.value(root) : env("KIV_DATA_ROOT");
   if (options.dataRoot.isEmpty()) options.dataRoot = QDir::homePath();
 

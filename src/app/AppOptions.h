@@ -14,7 +14,8 @@ struct AppOptions {
   QString dataRoot;  // the user's home directory unless named
   std::uint16_t instrumentPort = kDefaultInstrumentPort;
   std::uint16_t flowPort = kDefaultFlowPort;
-  bool showHelp = false;  // -h or --help: print AppOptionsHelp() and start nothing
+  bool showHelp = false;     // -h or --help: print AppOptionsHelp() and start nothing
+  bool showVersion = false;  // --version: print AppVersionText() and start nothing
 };
 
 using EnvLookup = std::function<QString(const char* name)>;
@@ -27,6 +28,9 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
 
 // What --help prints.
 QString AppOptionsHelp();
+
+// What --version prints: the program's name and version, and its licence.
+QString AppVersionText();
 
 // The real environment, for the program itself.
 QString SystemEnv(const char* name);

@@ -6,15 +6,21 @@
 #include <QVBoxLayout>
 
 #include "Identity.h"
+#include "KivVersion.h"
 #include "ToolbarIcons.h"
+
+QString AboutVersionLine() {
+  return CAboutDlg::tr("KIV-7000(V2)，%1 版").arg(QString::fromLatin1(kProgramVersion));
+}
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("关于 ") + QString::fromUtf8(kModelFamily));
   auto* icon = new QLabel;
   icon->setPixmap(ProgramIcon().pixmap(32, 32));
   auto* text = new QVBoxLayout;
-  text->addWidget(new QLabel(QString::fromUtf8(kAboutVersionLine)));
+  text->addWidget(new QLabel(AboutVersionLine()));
   text->addWidget(new QLabel(QString::fromUtf8(kAboutSecondLine)));
+  text->addWidget(new QLabel(tr("依据 Apache 许可证 2.0 版发布")));
   auto* row = new QHBoxLayout;
   row->addWidget(icon, 0, Qt::AlignTop);
   row->addLayout(text);

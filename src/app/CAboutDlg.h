@@ -1,5 +1,6 @@
 #pragma once
-// The About box: caption "关于 KIV-7000", the version line and a second line.
+// The About box: caption "关于 KIV-7000", the version line, a second line and
+// the licence.
 
 #include <QDialog>
 
@@ -8,3 +9,6 @@ class CAboutDlg : public QDialog {
  public:
   explicit CAboutDlg(QWidget* parent = nullptr);
 };
+
+// "KIV-7000(V2)，0.9.0 版": the model and the build's version.
+QString AboutVersionLine();

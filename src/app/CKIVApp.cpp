@@ -13,6 +13,7 @@
 #include "DataFolders.h"
 #include "GasList.h"
 #include "Identity.h"
+#include "KivVersion.h"
 #include "QtChinese.h"
 #include "SchematicImages.h"
 #include "SeriesFiles.h"
@@ -46,7 +47,7 @@ CKIVApp::~CKIVApp() {
 
 bool CKIVApp::InitInstance() {
   QCoreApplication::setApplicationName(QString::fromUtf8(kModelName));
-  QCoreApplication::setApplicationVersion(QStringLiteral("3.1.3.0"));
+  QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
   QCoreApplication::setOrganizationName(QString::fromUtf8(kProfileKey));
   m_qtChinese = InstallQtChinese();
 

@@ -17,6 +17,10 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "kiv7000: %s\n", qPrintable(error));
     return 2;
   }
+  if (options->showVersion) {
+    std::fputs(qPrintable(AppVersionText()), stdout);
+    return 0;
+  }
   if (options->showHelp) {
     std::fputs(qPrintable(AppOptionsHelp()), stdout);
     return 0;

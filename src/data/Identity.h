@@ -2,7 +2,6 @@
 // Who the program says it is.
 
 inline constexpr const char* kModelFamily = "KIV-7000";
-inline constexpr const char* kAboutVersionLine = "KIV-7000(V2)，3.1.3.0 版";
 inline constexpr const char* kAboutSecondLine = "化学吸附仪控制、采集与数据处理程序";
 inline constexpr const char* kApplicationId = "KIV.AppID.NoVersion";
 // The profile (settings) key under which the program keeps its choices.

@@ -29,8 +29,16 @@ QImage PremultiplyInPlace(QImage straight) {
 
 }  // namespace
 
+QString IconFolderFor(const QString& executableDir) {
+  const QDir dir(executableDir);
+  const QString beside = dir.filePath(QStringLiteral("Icon"));
+  if (QFileInfo(beside).isDir()) return beside;
+  const QString installed = QDir::cleanPath(dir.filePath(QStringLiteral("../share/kiv7000/Icon")));
+  return QFileInfo(installed).isDir() ? installed : beside;
+}
+
 QString IconFolderBesideExecutable() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Icon"));
+  return IconFolderFor(QCoreApplication::applicationDirPath());
 }
 
 QImage LoadSchematicImage(const QString& path) {

@@ -57,7 +57,12 @@ inline QString PathSegmentFile(int segment) {
          QStringLiteral("/%1.png").arg(segment);
 }
 
-// "Icon" in the folder of the running executable.
+// The image folder of a program in executableDir: "Icon" beside it (a build
+// folder), else "../share/kiv7000/Icon" (an installed program), else "Icon"
+// beside it again, whose missing images then leave their slots empty.
+QString IconFolderFor(const QString& executableDir);
+
+// IconFolderFor the folder of the running executable.
 QString IconFolderBesideExecutable();
 
 // One pixel in the byte order of a 32-bit bitmap.

@@ -3,67 +3,107 @@
 #include <hpdf.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "KivVersion.h"
+
 namespace {
-QByteArray ToGbk(const QString& text) {
-  QStringEncoder encoder("GBK");
-  return encoder.encode(text);
-}
-
-// GBK lacks some Latin-1 letters (Å of the ångström among them), which it
-// would print as "?". Those are drawn from a standard PDF font in WinAnsi,
-// where Latin-1's letters keep their codes; all else stays in SimSun.
-bool NeedsLatinFont(QChar c) {
-  if (c.unicode() < 0xA0 || c.unicode() > 0xFF) return false;
-  QStringDecoder decoder("GBK");
-  const QString back = decoder.decode(ToGbk(QString(c)));
-  return back != QString(c);
-}
-
-struct TextRun {
-  QByteArray bytes;
-  bool latin = false;
-};
-
-std::vector<TextRun> TextRuns(const QString& text) {
-  std::vector<TextRun> runs;
-  QString run;
-  bool latin = false;
-  const auto close = [&] {
-    if (run.isEmpty()) return;
-    runs.push_back({latin ? run.toLatin1() : ToGbk(run), latin});
-    run.clear();
-  };
-  for (QChar c : text) {
-    const bool needsLatin = NeedsLatinFont(c);
-    if (needsLatin != latin) close();
-    latin = needsLatin;
-    run += c;
+// libharu writes the text of a UTF-8 font as 16-bit codes equal to the
+// Unicode of each character, so only the Basic Multilingual Plane can be
+// drawn; anything beyond it is shown as the replacement character.
+QByteArray ToUtf8(const QString& text) {
+  QString drawable;
+  drawable.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (!c.isSurrogate()) {
+      drawable += c;
+      continue;
+    }
+    drawable += QChar(QChar::ReplacementCharacter);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
   }
-  close();
-  return runs;
+  return drawable.toUtf8();
+}
+
+// libharu's own ToUnicode map of a UTF-8 font uses an operator that is not
+// allowed there, so readers may drop it and copy or search the text wrongly.
+// The codes are Unicode already: map each to itself, surrogates excepted.
+std::string IdentityUnicodeMap() {
+  std::vector<int> highs;
+  for (int high = 0; high < 256; ++high)
+    if (high < 0xD8 || high > 0xDF) highs.push_back(high);
+  std::string map =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  constexpr std::size_t kPerBlock = 100;  // the most one block may hold
+  char line[32];
+  for (std::size_t i = 0; i < highs.size(); i += kPerBlock) {
+    const std::size_t count = std::min(kPerBlock, highs.size() - i);
+    map += std::to_string(count) + " beginbfrange\n";
+    for (std::size_t k = i; k < i + count; ++k) {
+      std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highs[k], highs[k],
+                    highs[k]);
+      map += line;
+    }
+    map += "endbfrange\n";
+  }
+  return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+bool ReplaceUnicodeMap(HPDF_Font font) {
+  HPDF_Dict map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (!map || !map->stream) return false;
+  HPDF_MemStream_FreeData(map->stream);
+  return HPDF_Stream_WriteStr(map->stream, IdentityUnicodeMap().c_str()) == HPDF_OK;
+}
+
+// Loads fontFile into doc for embedding; the font's name, or null.
+const char* LoadFont(HPDF_Doc doc, const QString& fontFile) {
+  if (fontFile.isEmpty() || !QFile::exists(fontFile)) return nullptr;
+  const QByteArray path = QFile::encodeName(fontFile);
+  if (fontFile.endsWith(QStringLiteral(".ttc"), Qt::CaseInsensitive))
+    return HPDF_LoadTTFontFromFile2(doc, path.constData(), 0, HPDF_TRUE);
+  return HPDF_LoadTTFontFromFile(doc, path.constData(), HPDF_TRUE);
 }
 }  // namespace
+
+QString ReportFontFile() {
+  // One known path rather than a font lookup: a lookup always answers with
+  // some font, and one without these glyphs would make a report that shows
+  // boxes. The Debian package depends on fonts-wqy-microhei.
+  const QString path = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  return QFile::exists(path) ? path : QString();
+}
 
 struct HpdfCanvas::Impl {
   HPDF_Doc doc = nullptr;
   HPDF_Font font = nullptr;
-  HPDF_Font latinFont = nullptr;  // made on first use
   HPDF_Page page = nullptr;
   double fontSize = 12;
 };
 
-HpdfCanvas::HpdfCanvas() : m_impl(std::make_unique<Impl>()) {
+HpdfCanvas::HpdfCanvas() : HpdfCanvas(ReportFontFile()) {}
+
+HpdfCanvas::HpdfCanvas(const QString& fontFile) : m_impl(std::make_unique<Impl>()) {
   m_impl->doc = HPDF_New(nullptr, nullptr);
   if (!m_impl->doc) return;
   HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_ALL);
-  HPDF_UseCNSFonts(m_impl->doc);
-  HPDF_UseCNSEncodings(m_impl->doc);
-  m_impl->font = HPDF_GetFont(m_impl->doc, "SimSun", "GB-EUC-H");
+  // A report mailed on names the program and version that made it.
+  const std::string maker = std::string("KIV-7000 ") + kProgramVersion;
+  HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_CREATOR, maker.c_str());
+  HPDF_SetInfoAttr(m_impl->doc, HPDF_INFO_PRODUCER, maker.c_str());
+  HPDF_UseUTFEncodings(m_impl->doc);
+  const char* name = LoadFont(m_impl->doc, fontFile);
+  HPDF_Font font = name ? HPDF_GetFont(m_impl->doc, name, "UTF-8") : nullptr;
+  if (font && ReplaceUnicodeMap(font)) m_impl->font = font;
 }
 
 HpdfCanvas::~HpdfCanvas() {
@@ -134,33 +174,14 @@ void HpdfCanvas::SetFillRgb(double r, double g, double b) {
 void HpdfCanvas::Text(double x, double y, const QString& text) {
   if (!m_impl->page) return;
   HPDF_Page_BeginText(m_impl->page);
-  for (const TextRun& run : TextRuns(text)) {
-    UseFont(run.latin);
-    HPDF_Page_TextOut(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
-                      run.bytes.constData());
-    x += HPDF_Page_TextWidth(m_impl->page, run.bytes.constData());
-  }
-  UseFont(false);
+  HPDF_Page_TextOut(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
+                    ToUtf8(text).constData());
   HPDF_Page_EndText(m_impl->page);
 }
 
 double HpdfCanvas::TextWidth(const QString& text) {
   if (!m_impl->page) return 0;
-  double width = 0;
-  for (const TextRun& run : TextRuns(text)) {
-    UseFont(run.latin);
-    width += HPDF_Page_TextWidth(m_impl->page, run.bytes.constData());
-  }
-  UseFont(false);
-  return width;
-}
-
-void HpdfCanvas::UseFont(bool latin) {
-  if (latin && !m_impl->latinFont)
-    m_impl->latinFont = HPDF_GetFont(m_impl->doc, "Helvetica", "WinAnsiEncoding");
-  HPDF_Font font = latin && m_impl->latinFont ? m_impl->latinFont : m_impl->font;
-  if (HPDF_Page_GetCurrentFont(m_impl->page) == font) return;
-  HPDF_Page_SetFontAndSize(m_impl->page, font, static_cast<HPDF_REAL>(m_impl->fontSize));
+  return HPDF_Page_TextWidth(m_impl->page, ToUtf8(text).constData());
 }
 
 void HpdfCanvas::Line(double x1, double y1, double x2, double y2) {

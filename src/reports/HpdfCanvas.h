@@ -1,24 +1,34 @@
 #pragma once
 // PdfCanvas over a libharu document: compression of text, images and
-// metadata, the Chinese font "SimSun" in the encoding "GB-EUC-H", page texts
-// converted to GBK; Latin-1 letters that GBK lacks (Å) in Helvetica.
+// metadata, one TrueType CJK font that Debian ships embedded in every
+// document (only the glyphs used), page texts in UTF-8. The text layer reads
+// back as the Unicode that was drawn, and Latin letters keep their own width.
 //
 // Threads: one canvas per thread.
 
+#include <QString>
 #include <memory>
 
 #include "PdfCanvas.h"
 
 class QIODevice;
 
+// The report font, WenQuanYi Micro Hei of fonts-wqy-microhei, CJK and Latin
+// in one face; empty when it is not installed.
+QString ReportFontFile();
+
 class HpdfCanvas final : public PdfCanvas {
  public:
+  // Embeds ReportFontFile().
   HpdfCanvas();
+  // Embeds fontFile (a .ttf, or the first face of a .ttc).
+  explicit HpdfCanvas(const QString& fontFile);
   ~HpdfCanvas() override;
   HpdfCanvas(const HpdfCanvas&) = delete;
   HpdfCanvas& operator=(const HpdfCanvas&) = delete;
 
-  // False when the document or its font could not be made.
+  // False when the document or its font could not be made, so that a report
+  // without its font is a failed save rather than a PDF that shows no text.
   bool IsValid() const;
   // Writes the whole document to device; false when it could not be made or
   // a write failed.
@@ -38,9 +48,6 @@ class HpdfCanvas final : public PdfCanvas {
   void Polyline(const std::vector<std::pair<int, int>>& points) override;
 
  private:
-  // Sets the page's font for a run of text: Helvetica for Latin letters GBK
-  // lacks, else SimSun; both at the current size.
-  void UseFont(bool latin);
   struct Impl;
   std::unique_ptr<Impl> m_impl;
 };

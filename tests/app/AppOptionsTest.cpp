@@ -4,6 +4,8 @@
 #include <QDir>
 #include <map>
 
+#include "KivVersion.h"
+
 namespace {
 struct Case {
   QStringList args;
@@ -66,4 +68,18 @@ TEST(AppOptions, HelpIsAskedForWithEitherSpelling) {
   }
   EXPECT_FALSE(ParseAppOptions({"kiv"}, env, &error)->showHelp);
   EXPECT_TRUE(AppOptionsHelp().contains("--instrument-port N"));
+}
+
+// --version names the build's version; a bad option beside it is still an error.
+TEST(AppOptions, VersionIsAskedForAndNamesTheBuildsVersion) {
+  const auto env = [](const char*) { return QString(); };
+  QString error;
+  auto options = ParseAppOptions({"kiv", "--version"}, env, &error);
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(options->showVersion);
+  EXPECT_FALSE(options->showHelp);
+  EXPECT_FALSE(ParseAppOptions({"kiv"}, env, &error)->showVersion);
+  EXPECT_FALSE(ParseAppOptions({"kiv", "--version", "--flow-port", "x"}, env, &error));
+  EXPECT_TRUE(AppVersionText().startsWith(QStringLiteral("kiv7000 ") + kProgramVersion + "\n"));
+  EXPECT_TRUE(AppVersionText().contains("Apache License, Version 2.0"));
 }

@@ -177,9 +177,7 @@ TEST(ComparePdfTest, WritesARealSinglePageFile) {
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
   for (const char* expected : {"KIV-7000化学吸附分析仪", "Ostrel电子", "温度[℃]", "电压[mv]",
                                "新鲜", "老化", "Tm值：250.0 312.4", "494.9", "4.000"})
-    EXPECT_TRUE(
-        text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
-        << expected;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   EXPECT_EQ(text.count(QLatin1Char('\f')), 1);
 }
 

@@ -152,9 +152,7 @@ TEST(ConcentrationReportPdf, WritesARealSinglePageFile) {
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
   for (const char* expected : {"KIV-7000实验报告", "检测日期：2024年5月17日",
                                "气体量[mmol/g]：0.1190", "积分面积：26666", "样品名称：分子筛"})
-    EXPECT_TRUE(
-        text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
-        << expected;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   EXPECT_EQ(text.count(QLatin1Char('\f')), 1);  // one page
 }
 

@@ -104,9 +104,7 @@ TEST(DesorptionReportPdf, WritesARealFileWithTheBlockOfResults) {
   for (const char* expected :
        {"KIV-7000实验报告", "基本信息", "检测员：李四", "脱附量[mmol/g]：0.4461",
         "脱附总量[ml]：2.000000", "脉冲峰体积[ml]：0.500000", "脱附峰面积：4000"})
-    EXPECT_TRUE(
-        text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
-        << expected;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
 TEST(DesorptionReportPdf, UnwritablePathFails) {

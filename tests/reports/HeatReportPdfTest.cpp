@@ -169,8 +169,6 @@ TEST(HeatReportPdf, WritesARealFileWithTheBlockOfResults) {
   ASSERT_FALSE(text.isEmpty()) << "pdftotext (poppler-utils) could not read the file";
   for (const char* expected : {"温度[℃]", "标峰面积：1234", "酸量[mmol/g]：0.446150",
                                "酸量[ml/g]：10.000007", "Tm值列表", "Tm = 115.0℃"})
-    EXPECT_TRUE(
-        text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
-        << expected;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 }  // namespace

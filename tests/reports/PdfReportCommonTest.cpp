@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "CKIVDoc.h"
@@ -325,11 +326,21 @@ TEST(PdfReport, WritesARealPdfWhoseChineseTextsReadBack) {
   for (const char* expected :
        {"KIV-7000实验报告", "Ostrel电子", "基本信息", "样品名称：铂催化剂", "实验流程",
         "14 等待时间1", "电压[mv]", "金属分散度：0.058", "技术热线：400-000-0000"})
-    EXPECT_TRUE(
-        text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
-        << expected;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
   EXPECT_EQ(text.count(QChar(u'\f')), 3);  // two experiment pages and the curve page
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  // The font travels with the report, cut down to the glyphs it uses.
+  const QStringList fonts = PdfFontRows(path);
+  ASSERT_FALSE(fonts.isEmpty());
+  for (const QString& row : fonts) {
+    const QStringList columns = row.split(u' ', Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 7) << row.toStdString();
+    EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << row.toStdString();  // emb
+  }
+  const qint64 bytes = QFileInfo(path).size();
+  ::testing::Test::RecordProperty("pdfBytes", static_cast<int>(bytes));
+  EXPECT_LT(bytes, 1024 * 1024);
 }
 
 TEST(PdfReport, UnwritablePathFailsAndLeavesNoFile) {

@@ -103,9 +103,7 @@ TEST(PulseReportPdf, WritesARealPdfWithTheBlockOfResults) {
   for (const char* expected :
        {"KIV-7000实验报告", "样品名称：铂催化剂", "样品名称：铂/氧化铝", "金属密度[g/ml]：21.45",
         "吸附量[mmol/g]：0.2500", "金属分散度：0.062500", "活性比表面积[m2/g]：15.937500",
-        // GBK has no Å: it must not come out as "?".
+        // Å, the ångström, as drawn: not "?" and not a look-alike.
         "平均粒径[Å]：146.250000"})
-    EXPECT_TRUE(
-        text.contains(QString::fromUtf8(expected).normalized(QString::NormalizationForm_KC)))
-        << expected;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }

@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include "InstrumentPhysics.h"
+#include "KivVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,13 @@ TEST(SimOptionsTest, OptionsFillTheConfiguration) {
   EXPECT_EQ(o.config.samplesPerPoll, 0);
   EXPECT_EQ(o.config.seed, 42u);
   EXPECT_TRUE(Parse({"--help"}).help);
+}
+
+TEST(SimOptionsTest, VersionIsAFlagThatNamesTheBuildsVersion) {
+  EXPECT_TRUE(Parse({"--version"}).version);
+  EXPECT_FALSE(Parse({}).version);
+  EXPECT_EQ(Parse({"--version=1"}).error, "unknown option --version=1");
+  EXPECT_EQ(SimVersion(), std::string("kiv7000-sim ") + kProgramVersion + "\n");
 }
 
 TEST(SimOptionsTest, SampleSpeedAndFaultsHaveOptionsAndDefaults) {
