@@ -11,7 +11,7 @@
 namespace {
 constexpr std::uint8_t kValve = 0x3A, kSixPort = 0x38, kDetector = 0x3B, kFurnace = 0x39;
 constexpr std::uint8_t kHeat = 0x40, kFirstZone = 0x41, kCold = 0x47;
-constexpr std::uint8_t kFlow = 0x4A, kPurge = 0x3D;
+constexpr std::uint8_t kFlow = 0x4A;
 constexpr std::uint8_t kOn = 0x30, kOff = 0x31;
 
 int Word(std::span<const std::uint8_t> f, std::size_t at) {
@@ -85,10 +85,6 @@ void ApplyFlowModule(CommandedState& s, std::span<const std::uint8_t> f) {
     s.flows[f[1]] = {Word(f, 6), f[2], f[3], f[4], f[5]};
 }
 
-void Put(std::ostringstream& out, std::int64_t value) {
-  out << ' ' << value;
-}
-
 // The state's numbers in one fixed order, for writing and reading alike.
 template <class Visit>
 void EachNumber(CommandedState& s, Visit visit) {
@@ -154,7 +150,7 @@ std::string EncodeCommandedState(const CommandedState& state) {
   std::ostringstream out;
   out << kStateTag;
   CommandedState copy = state;
-  EachNumber(copy, [&out](auto& v) { Put(out, static_cast<std::int64_t>(v)); });
+  EachNumber(copy, [&out](auto& v) { out << ' ' << static_cast<std::int64_t>(v); });
   return out.str();
 }
 
