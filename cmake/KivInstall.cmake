@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix: the three programs, the
-# program's images (and translations, once built) in share/kiv7000, the
+# program's images and translations in share/kiv7000, the
 # desktop entry, its icon, the AppStream metainfo, the man pages and the
 # Debian documentation files.
 include(GNUInstallDirs)
@@ -13,10 +13,8 @@ install(TARGETS kiv7000 kiv7000-tool kiv7000-sim RUNTIME DESTINATION ${CMAKE_INS
 
 # The program finds its images in ../share/kiv7000/Icon beside bin/.
 install(DIRECTORY ${PROJECT_BINARY_DIR}/src/app/Icon DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv7000)
-# Compiled translations (.qm) are collected in this folder of the build.
-set(KIV_TRANSLATIONS_BUILD_DIR ${PROJECT_BINARY_DIR}/translations)
-install(DIRECTORY ${KIV_TRANSLATIONS_BUILD_DIR}/ OPTIONAL
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv7000/translations FILES_MATCHING PATTERN "*.qm")
+# ... and its translations in ../share/kiv7000/translations.
+install(FILES ${KIV_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv7000/translations)
 
 install(FILES ${KIV_PACKAGING_DIR}/${KIV_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -122,7 +122,7 @@ void AlarmMonitor::Warn(const QString& text, std::int32_t& count) {
     if (count == kShowing) count = kShowing + 1;
   };
   if (m_showWarning) return m_showWarning(text, closed);
-  m_prompts.Message(kWarningTitle, text, PromptIcon::Warning, PromptButtons::Ok);
+  m_prompts.Message(WarningTitle(), text, PromptIcon::Warning, PromptButtons::Ok);
   closed();
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "KivVersion.h"
+#include "Language.h"
 
 namespace {
 std::optional<std::uint16_t> ParsePort(const QString& text) {
@@ -38,6 +39,8 @@ QString AppOptionsHelp() {
       "                        $KIV_INSTRUMENT_PORT, else %1; 0 picks a free port)\n"
       "  --flow-port N         port the flow module dials (default: $KIV_FLOW_PORT,\n"
       "                        else %2; 0 picks a free port)\n"
+      "  --lang zh|en          language of the windows and reports (default: $KIV_LANG,\n"
+      "                        else the settings dialog's choice, else the system's)\n"
       "  --version             print the version and the licence\n"
       "  -h, --help            print this text\n"
       "\n"
@@ -62,9 +65,10 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
   QCommandLineOption root("data-root", "Folder that holds the data folder.", "DIR");
   QCommandLineOption instrument("instrument-port", "Port of the instrument listener.", "N");
   QCommandLineOption flow("flow-port", "Port of the flow module listener.", "N");
+  QCommandLineOption lang("lang", "Language: zh or en.", "zh|en");
   QCommandLineOption help({"h", "help"}, "Print the options.");
   QCommandLineOption version("version", "Print the version.");
-  parser.addOptions({root, instrument, flow, help, version});
+  parser.addOptions({root, instrument, flow, lang, help, version});
   // Options we do not know belong to Qt (-platform, -style ...) and are left to it.
   if (!parser.parse(arguments) && parser.unknownOptionNames().isEmpty()) {
     *error = parser.errorText();
@@ -76,6 +80,13 @@ std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const En
   options.showVersion = parser.isSet(version);
   options.dataRoot = parser.isSet(root) ? parser.value(root) : env("KIV_DATA_ROOT");
   if (options.dataRoot.isEmpty()) options.dataRoot = QDir::homePath();
+  options.language = parser.isSet(lang) ? parser.value(lang) : env("KIV_LANG");
+  if (!options.language.isEmpty()) {
+    if (!LanguageFromCode(options.language)) {
+      *error = QStringLiteral("--lang: not zh or en: %1").arg(options.language);
+      return std::nullopt;
+    }
+  }
 
   const QString instrumentText =
       parser.isSet(instrument) ? parser.value(instrument) : env("KIV_INSTRUMENT_PORT");

@@ -16,13 +16,15 @@ struct AppOptions {
   std::uint16_t flowPort = kDefaultFlowPort;
   bool showHelp = false;     // -h or --help: print AppOptionsHelp() and start nothing
   bool showVersion = false;  // --version: print AppVersionText() and start nothing
+  QString language;          // --lang zh|en; empty = the settings' choice, else the system's
 };
 
 using EnvLookup = std::function<QString(const char* name)>;
 
 // Reads --data-root DIR, --instrument-port N and --flow-port N (N = 0..65535;
-// 0 picks a free port) and the variables KIV_DATA_ROOT, KIV_INSTRUMENT_PORT,
-// KIV_FLOW_PORT. Returns nothing and sets *error on a bad value or option.
+// 0 picks a free port), --lang zh|en and the variables KIV_DATA_ROOT,
+// KIV_INSTRUMENT_PORT, KIV_FLOW_PORT, KIV_LANG. Returns nothing and sets
+// *error on a bad value or option.
 std::optional<AppOptions> ParseAppOptions(const QStringList& arguments, const EnvLookup& env,
                                           QString* error);
 

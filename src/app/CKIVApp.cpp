@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QSettings>
 #include <QTranslator>
+#include <cstdio>
 #include <cstdlib>
 
 #include "CKIVView.h"
@@ -14,7 +16,7 @@
 #include "GasList.h"
 #include "Identity.h"
 #include "KivVersion.h"
-#include "QtChinese.h"
+#include "Language.h"
 #include "SchematicImages.h"
 #include "SeriesFiles.h"
 #include "SettingsFile.h"
@@ -49,7 +51,7 @@ bool CKIVApp::InitInstance() {
   QCoreApplication::setApplicationName(QString::fromUtf8(kModelName));
   QCoreApplication::setApplicationVersion(QString::fromUtf8(kProgramVersion));
   QCoreApplication::setOrganizationName(QString::fromUtf8(kProfileKey));
-  m_qtChinese = InstallQtChinese();
+  InstallChosenLanguage();
 
   m_frame = std::make_unique<CMainFrame>(
       FrameServices{m_link, m_commands, m_pause, m_prompts, m_clock, m_readings, *m_settings},
@@ -86,6 +88,16 @@ bool CKIVApp::InitInstance() {
 
   m_frame->SetOnClosing([this] { SaveSettings(); });
   return true;
+}
+
+void CKIVApp::InstallChosenLanguage() {
+  const Language language = ChooseLanguage(
+      m_options.language, m_settings->value(QString::fromUtf8(kLanguageKey)).toString(),
+      QLocale::system());
+  QString error;
+  m_language = InstallLanguage(
+      language, TranslationsFolderFor(QCoreApplication::applicationDirPath()), &error);
+  if (!error.isEmpty()) std::fprintf(stderr, "kiv7000: %s\n", qPrintable(error));
 }
 
 void CKIVApp::OpenJournal(const QString& dataFolder) {

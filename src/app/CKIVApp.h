@@ -14,6 +14,7 @@
 #include "CommandJournal.h"
 #include "CommandSender.h"
 #include "JournalSink.h"
+#include "Language.h"
 #include "Link.h"
 #include "LiveReadings.h"
 #include "MessageBoxPrompts.h"
@@ -21,7 +22,6 @@
 
 class CMainFrame;
 class QSettings;
-class QTranslator;
 class SignalCloser;
 
 class CKIVApp {
@@ -43,6 +43,8 @@ class CKIVApp {
   LiveReadings& Readings() { return m_readings; }
 
  private:
+  // --lang, else the settings dialog's choice, else the system's.
+  void InstallChosenLanguage();
   void LoadSettings();
   void SaveSettings();
   // Reads what an earlier start left in the journal and starts this start's.
@@ -61,7 +63,7 @@ class CKIVApp {
   MessageBoxPrompts m_boxes;
   Prompts& m_prompts;
   SystemClock m_clock;
-  std::unique_ptr<QTranslator> m_qtChinese;
+  LanguageInstall m_language;
   std::unique_ptr<QSettings> m_settings;
   CKIVDoc m_liveDoc;
   CKIVOpenDoc m_openDoc;

@@ -505,7 +505,7 @@ void CMainFrame::SafeStateTick() {
   m_flowStopPending = !m_services.link.FlowModuleConnected();
   StopTimer(timer_id::kHeatMonitor);
   StopEverything(m_docs.live, m_services.commands, m_services.pause);
-  ShowLater(kNoticeTitle, kSafeStateSentText, PromptIcon::Information, PromptButtons::Ok, {});
+  ShowLater(NoticeTitle(), kSafeStateSentText, PromptIcon::Information, PromptButtons::Ok, {});
 }
 
 void CMainFrame::OfferSafeState(const CommandedState& state) {
@@ -518,7 +518,7 @@ void CMainFrame::OfferSafeState(const CommandedState& state) {
           "“是”：停止升温，关闭气流、检测器、阀门、恒温区与低温控制（仪器连接后立即发送）。\n"
           "“否”：继续监视，升温监视从记录恢复。")
           .arg(DescribeCommanded(state));
-  if (m_services.prompts.Message(kWarningTitle, text, PromptIcon::Warning, PromptButtons::YesNo) ==
+  if (m_services.prompts.Message(WarningTitle(), text, PromptIcon::Warning, PromptButtons::YesNo) ==
       PromptAnswer::Yes) {
     m_safeStatePending = true;
     m_safeStateWait = 0;
@@ -532,9 +532,10 @@ void CMainFrame::OfferSafeState(const CommandedState& state) {
 void CMainFrame::CommandRefused(const std::string& why) {
   if (m_refusalShown) return;
   m_refusalShown = true;
-  ShowLater(
-      kNoticeTitle, QStringLiteral("命令超出允许范围，未发送：%1").arg(QString::fromStdString(why)),
-      PromptIcon::Information, PromptButtons::Ok, [this](PromptAnswer) { m_refusalShown = false; });
+  ShowLater(NoticeTitle(),
+            QStringLiteral("命令超出允许范围，未发送：%1").arg(QString::fromStdString(why)),
+            PromptIcon::Information, PromptButtons::Ok,
+            [this](PromptAnswer) { m_refusalShown = false; });
 }
 
 void CMainFrame::RangeDeletionTick() {
@@ -601,7 +602,7 @@ void CMainFrame::ShowLater(const QString& title, const QString& text, PromptIcon
 }
 
 void CMainFrame::ShowWarningLater(const QString& text, std::function<void()> whenClosed) {
-  ShowLater(kWarningTitle, text, PromptIcon::Warning, PromptButtons::Ok,
+  ShowLater(WarningTitle(), text, PromptIcon::Warning, PromptButtons::Ok,
             [whenClosed = std::move(whenClosed)](PromptAnswer) { whenClosed(); });
 }
 
@@ -837,13 +838,14 @@ void CMainFrame::SaveData() {
 // A name ending in ".xls" is given the "x" of the format it gets; the file
 // under that name is asked about, since the dialog asked about the other.
 void CMainFrame::SaveComparison() {
-  const QString chosen = m_services.prompts.SaveFileName(
-      m_docs.live.m_dataFolder, kCompareProposedName, kCompareDefaultExtension, kCompareSaveFilter);
+  const QString chosen =
+      m_services.prompts.SaveFileName(m_docs.live.m_dataFolder, kCompareProposedName,
+                                      kCompareDefaultExtension, CompareSaveFilter());
   if (chosen.isEmpty()) return;
   const CompareSaveChoice choice = CompareSaveChoiceFor(chosen);
   if (choice.kind == FileKind::Other) return;
   if (choice.path != chosen && QFile::exists(choice.path) &&
-      m_services.prompts.Message(kNoticeTitle,
+      m_services.prompts.Message(NoticeTitle(),
                                  choice.path + QStringLiteral(" 已存在。\n要替换它吗？"),
                                  PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
     return;
@@ -1142,7 +1144,7 @@ void CMainFrame::OnProcessing(int id) {
     doc.m_concUnit = kUnitVoltage;
   } else {
     // Without a line every sample would read as one concentration.
-    if (!HasConcentrationCalibration(doc)) return m_services.prompts.Notice(kCalibrationNeeded);
+    if (!HasConcentrationCalibration(doc)) return m_services.prompts.Notice(CalibrationNeeded());
     if (id == cmd::kConcMgM3) AskValue(ValueMode::MolarMass, nullptr);
     DeriveConcentration(doc);
     doc.m_concUnit = id == cmd::kConcPercent ? kUnitPercent

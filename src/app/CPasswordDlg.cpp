@@ -58,7 +58,7 @@ void CPasswordDlg::OnOK() {
   m_password.clear();
   UpdateData(false);
   if (!match) {
-    m_prompts.Message(kNoticeTitle, kWrongPassword, PromptIcon::Information, PromptButtons::Ok);
+    m_prompts.Message(NoticeTitle(), kWrongPassword, PromptIcon::Information, PromptButtons::Ok);
     m_edit->setFocus();
     return;
   }

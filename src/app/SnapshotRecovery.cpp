@@ -18,7 +18,7 @@ void DeleteIfConfirmed(CrashSnapshotClaim& claim, Prompts& prompts) {
   const QString name = QFileInfo(claim.SnapshotPath()).fileName();
   const QString question =
       QStringLiteral("确定删除数据快照 %1？删除后其中的数据无法恢复。").arg(name);
-  if (prompts.Message(kNoticeTitle, question, PromptIcon::Warning, PromptButtons::OkCancel) !=
+  if (prompts.Message(NoticeTitle(), question, PromptIcon::Warning, PromptButtons::OkCancel) !=
       PromptAnswer::Ok)
     return;
   if (!claim.RemoveSnapshot())
@@ -28,7 +28,7 @@ void DeleteIfConfirmed(CrashSnapshotClaim& claim, Prompts& prompts) {
 // True when the snapshot is now shown on the opened-file page.
 bool OfferOne(CrashSnapshotClaim claim, Prompts& prompts, CMainFrame& frame) {
   const QString question = RecoveryQuestion(SummarizeSnapshot(claim.SnapshotPath()));
-  switch (prompts.Message(kNoticeTitle, question, PromptIcon::Question,
+  switch (prompts.Message(NoticeTitle(), question, PromptIcon::Question,
                           PromptButtons::OpenKeepDelete)) {
     case PromptAnswer::Yes:
       // A file that cannot be opened says so there, and stays.

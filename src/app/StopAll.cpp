@@ -73,8 +73,8 @@ bool ConfirmStopAll(CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts
   };
   for (const Activity& activity : activities) {
     if (!activity.on()) continue;
-    if (prompts.Message(kNoticeTitle, QString::fromUtf8(activity.question), PromptIcon::Information,
-                        PromptButtons::OkCancel) != PromptAnswer::Ok)
+    if (prompts.Message(NoticeTitle(), QString::fromUtf8(activity.question),
+                        PromptIcon::Information, PromptButtons::OkCancel) != PromptAnswer::Ok)
       return false;
     activity.stop();
   }

@@ -101,7 +101,7 @@ bool CCTDlg::UpdateData(bool save) {
   }
   const std::optional<int> value = ReadInteger(*m_tempEdit);
   if (!value) {
-    m_prompts.Notice(kNotAnInteger);
+    m_prompts.Notice(NotAnInteger());
     m_tempEdit->setFocus();
     m_tempEdit->selectAll();
     return false;

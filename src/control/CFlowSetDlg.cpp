@@ -132,7 +132,7 @@ bool CFlowSetDlg::UpdateData(bool save) {
   const auto ratioB = ReadInteger(*m_ratioBEdit);
   const auto flow = ReadInteger(*m_flowEdit);
   if (!ratioA || !ratioB || !flow) {
-    m_prompts.Notice(kNotAnInteger);
+    m_prompts.Notice(NotAnInteger());
     return false;
   }
   m_gasASelection = m_gasAList->currentIndex();

@@ -174,7 +174,7 @@ bool CHeatDlg::UpdateData(bool save) {
   for (const Binding& b : bindings) {
     const std::optional<int> value = ReadInteger(*b.edit);
     if (!value) {
-      m_prompts.Notice(kNotAnInteger);
+      m_prompts.Notice(NotAnInteger());
       b.edit->setFocus();
       b.edit->selectAll();
       return false;

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "CChangePasswordDlg.h"
 #include "CKIVDoc.h"
 #include "CommandSender.h"
+#include "Language.h"
 #include "Prompts.h"
 
 namespace {
@@ -95,6 +98,8 @@ CSetDlg::CSetDlg(CKIVDoc& doc, CommandSender& commands, Prompts& prompts, QSetti
   passwordButton->setObjectName(QStringLiteral("changePassword"));
   connect(passwordButton, &QPushButton::clicked, this, &CSetDlg::OnChangePassword);
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(new QLabel(tr("语言：")));
+  bottom->addWidget(MakeLanguageList());
   bottom->addStretch();
   bottom->addWidget(passwordButton);
 
@@ -274,7 +279,7 @@ void CSetDlg::OnPurgeButton() {
     StopPurge();
     return;
   }
-  if (m_prompts.Message(kNoticeTitle, kConfirmStart, PromptIcon::Information,
+  if (m_prompts.Message(NoticeTitle(), kConfirmStart, PromptIcon::Information,
                         PromptButtons::OkCancel) != PromptAnswer::Ok)
     return;
   m_purgeChannel = m_purgeChannelList->currentIndex();
@@ -305,7 +310,7 @@ void CSetDlg::StopPurge() {
 
 void CSetDlg::reject() {
   if (m_purgeRunning) {
-    if (m_prompts.Message(kNoticeTitle, kConfirmClose, PromptIcon::Information,
+    if (m_prompts.Message(NoticeTitle(), kConfirmClose, PromptIcon::Information,
                           PromptButtons::OkCancel) != PromptAnswer::Ok)
       return;
   }
@@ -315,6 +320,24 @@ void CSetDlg::reject() {
 void CSetDlg::done(int result) {
   if (m_purgeRunning) StopPurge();
   QDialog::done(result);
+}
+
+QComboBox* CSetDlg::MakeLanguageList() {
+  m_languageList = new QComboBox;
+  m_languageList->setObjectName(QStringLiteral("language"));
+  // Each language names itself, so that either can be found in the other.
+  m_languageList->addItem(tr("跟随系统"), QString());
+  m_languageList->addItem(QStringLiteral("中文"), LanguageCode(Language::Chinese));
+  m_languageList->addItem(QStringLiteral("English"), LanguageCode(Language::English));
+  const int stored = m_languageList->findData(m_settings.value(kLanguageKey).toString());
+  m_languageList->setCurrentIndex(std::max(stored, 0));
+  connect(m_languageList, &QComboBox::currentIndexChanged, this, &CSetDlg::OnLanguageChosen);
+  return m_languageList;
+}
+
+void CSetDlg::OnLanguageChosen(int index) {
+  m_settings.setValue(kLanguageKey, m_languageList->itemData(index).toString());
+  m_prompts.Notice(tr("语言在程序下次启动时更改。"));
 }
 
 void CSetDlg::OnChangePassword() {

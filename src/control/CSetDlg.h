@@ -53,6 +53,9 @@ class CSetDlg : public QDialog {
   void OnBridgeVoltageOk();
   void OnPurgeButton();  // "开始" / "停止"
   void OnChangePassword();
+  // The language of the next start ("zh", "en", or the system's when empty),
+  // stored in the settings; the windows open now keep theirs.
+  void OnLanguageChosen(int index);
   // One second of the purge countdown.
   void PurgeTick();
 
@@ -68,6 +71,7 @@ class CSetDlg : public QDialog {
   QComboBox* PurgeChannelList() const { return m_purgeChannelList; }
   QPushButton* PurgeButton() const { return m_purgeButton; }
   QLabel* RemainingLabel() const { return m_remainingLabel; }
+  QComboBox* LanguageList() const { return m_languageList; }
 
  public slots:
   // Escape, the close box and close() all end here: during a purge the user
@@ -83,6 +87,7 @@ class CSetDlg : public QDialog {
   QGroupBox* MakePurgeGroup();
   QGroupBox* MakeLoopVolumeGroup();
   QGroupBox* MakeBridgeVoltageGroup();
+  QComboBox* MakeLanguageList();
   void ShowPurgeState();
   void StopPurge();
 
@@ -116,4 +121,5 @@ class CSetDlg : public QDialog {
   QComboBox* m_purgeChannelList = nullptr;
   QPushButton* m_purgeButton = nullptr;
   QLabel* m_remainingLabel = nullptr;
+  QComboBox* m_languageList = nullptr;
 };

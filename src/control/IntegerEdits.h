@@ -4,13 +4,16 @@
 // nine digits, so every accepted text fits an int32; an empty edit or a lone
 // minus sign is refused when read.
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
 class QLineEdit;
 class QWidget;
 
-inline const QString kNotAnInteger = QStringLiteral("请输入一个整数。");
+inline QString NotAnInteger() {
+  return QCoreApplication::translate("IntegerEdits", "请输入一个整数。");
+}
 
 QLineEdit* NewIntegerEdit(QWidget* parent = nullptr);
 std::optional<int> ReadInteger(const QLineEdit& edit);

@@ -7,6 +7,7 @@
 //
 // Threads: main thread, like the document it reads.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "SeriesFiles.h"
@@ -21,8 +22,10 @@ bool WriteCompareSpreadsheet(const CCompareDoc& doc, const QString& path);
 // The Save of the comparison page. The workbook is .xlsx content, so the
 // dialog offers .xlsx and a name given as ".xls" is written as ".xlsx":
 // Excel refuses .xlsx content under the older extension.
-inline const QString kCompareSaveFilter =
-    QStringLiteral("表格文件(*.xlsx)|*.xlsx|PDF文件(*.pdf)|*.pdf||");
+inline QString CompareSaveFilter() {
+  return QCoreApplication::translate("CompareSpreadsheet",
+                                     "表格文件(*.xlsx)|*.xlsx|PDF文件(*.pdf)|*.pdf||");
+}
 inline const QString kCompareDefaultExtension = QStringLiteral("xlsx");
 inline const QString kCompareProposedName = QStringLiteral("compare");
 

@@ -7,6 +7,7 @@
 //
 // Threads: any; plain functions.
 
+#include <QCoreApplication>
 #include <QString>
 #include <span>
 
@@ -25,8 +26,10 @@ struct ConcentrationScale {
 ConcentrationScale ConcentrationScaleFor(std::span<const float> curve);
 
 // What the concentration views say instead of drawing a curve of zeros.
-inline const QString kCalibrationNeeded =
-    QStringLiteral("没有标定曲线，无法计算浓度！请先打开标定文件或拟合标定曲线。");
+inline QString CalibrationNeeded() {
+  return QCoreApplication::translate(
+      "Concentration", "没有标定曲线，无法计算浓度！请先打开标定文件或拟合标定曲线。");
+}
 
 // Whether the document's line turns its signal into a concentration: a slope
 // of 0 (what a document holds until a calibration is loaded or fitted) maps

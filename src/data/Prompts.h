@@ -2,6 +2,7 @@
 // Every question and notice the program puts to the user, and its file
 // dialogs. The program shows real boxes; tests answer from a script.
 
+#include <QCoreApplication>
 #include <QString>
 
 enum class PromptIcon { Information, Warning, Question, Critical };
@@ -10,8 +11,12 @@ enum class PromptIcon { Information, Warning, Question, Critical };
 enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, OpenKeepDelete };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
-inline const QString kNoticeTitle = QStringLiteral("提示");
-inline const QString kWarningTitle = QStringLiteral("警告");
+inline QString NoticeTitle() {
+  return QCoreApplication::translate("Prompts", "提示");
+}
+inline QString WarningTitle() {
+  return QCoreApplication::translate("Prompts", "警告");
+}
 
 class Prompts {
  public:
@@ -27,6 +32,6 @@ class Prompts {
 
   // The common case: a notice with an OK button.
   void Notice(const QString& text) {
-    Message(kNoticeTitle, text, PromptIcon::Information, PromptButtons::Ok);
+    Message(NoticeTitle(), text, PromptIcon::Information, PromptButtons::Ok);
   }
 };

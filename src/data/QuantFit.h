@@ -6,6 +6,7 @@
 //
 // Threads: any; plain functions of their arguments.
 
+#include <QCoreApplication>
 #include <QLineF>
 #include <QPoint>
 #include <QSize>
@@ -53,7 +54,9 @@ QString FitText(const QuantFit& fit);
 QString FittedCalcText(const QuantFit& fit);
 // The calculator's equation for a line read from an equation file.
 QString LoadedCalcText(float k, float b);
-inline const QString kCalcTextToOpen = QStringLiteral("请打开文件读取！");
+inline QString CalcTextToOpen() {
+  return QCoreApplication::translate("QuantFit", "请打开文件读取！");
+}
 
 // The calculator: y from x, and x from y, which a line of slope 0 cannot give.
 float CalcY(float x, float k, float b);

@@ -56,9 +56,9 @@ std::optional<UaeStepRef> ReadStepCode(std::int32_t code) {
 QString UaeEditRefusal(UaeEditResult result) {
   switch (result) {
     case UaeEditResult::TypeFull:
-      return kUaeTypeFullText;
+      return UaeTypeFullText();
     case UaeEditResult::LoopExists:
-      return kUaeLoopOnceText;
+      return UaeLoopOnceText();
     case UaeEditResult::Done:
     case UaeEditResult::NoSuchStep:
       break;

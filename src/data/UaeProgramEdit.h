@@ -14,6 +14,7 @@
 //
 // Threads: main thread only. The functions change only the document passed in.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,12 @@ inline constexpr std::int32_t kUaeCodesPerType = 100;
 inline constexpr std::int32_t kUaeMaxStepsPerType = kUaeCodesPerType - 1;
 inline constexpr std::int32_t kUaeMaxLoopSteps = 1;
 
-inline const QString kUaeLoopOnceText = QStringLiteral("循环单元只能添加一次！");
-inline const QString kUaeTypeFullText = QStringLiteral("同一类实验单元最多只能添加99个！");
+inline QString UaeLoopOnceText() {
+  return QCoreApplication::translate("UaeProgramEdit", "循环单元只能添加一次！");
+}
+inline QString UaeTypeFullText() {
+  return QCoreApplication::translate("UaeProgramEdit", "同一类实验单元最多只能添加99个！");
+}
 
 constexpr std::int32_t UaeCodeBase(UaeStepType type) {
   return (static_cast<std::int32_t>(type) - 1) * kUaeCodesPerType;

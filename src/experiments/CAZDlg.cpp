@@ -79,7 +79,7 @@ bool CAZDlg::UpdateData(bool save) {
   const auto count = ReadInteger(*m_countEdit);
   const auto band = ReadInteger(*m_bandEdit);
   if (!count || !band) {
-    m_prompts.Notice(kNotAnInteger);
+    m_prompts.Notice(NotAnInteger());
     return false;
   }
   m_criterion = m_bandRadio->isChecked() ? kZeroByBand : kZeroByCount;

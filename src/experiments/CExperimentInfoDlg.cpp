@@ -207,7 +207,7 @@ void CExperimentInfoDlg::OnOK() {
 }
 
 void CExperimentInfoDlg::reject() {
-  if (m_prompts.Message(kNoticeTitle, kConfirmClose, PromptIcon::Information,
+  if (m_prompts.Message(NoticeTitle(), kConfirmClose, PromptIcon::Information,
                         PromptButtons::OkCancel) != PromptAnswer::Ok)
     return;
   QDialog::reject();

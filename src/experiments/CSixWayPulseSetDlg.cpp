@@ -90,7 +90,7 @@ bool CSixWayPulseSetDlg::UpdateData(bool save) {
   const auto count = ReadInteger(*m_countEdit);
   const auto interval = ReadInteger(*m_intervalEdit);
   if (!count || !interval) {
-    m_context.prompts.Notice(kNotAnInteger);
+    m_context.prompts.Notice(NotAnInteger());
     return false;
   }
   m_count = *count;
@@ -132,7 +132,7 @@ void CSixWayPulseSetDlg::StoreStep() {
 
 void CSixWayPulseSetDlg::StartLoop() {
   if (AutomaticRunActive(m_context)) {
-    m_context.prompts.Notice(kOtherRunActiveText);
+    m_context.prompts.Notice(OtherRunActiveText());
     return;
   }
   StartSixPortPulseLoop(m_context, m_count, m_interval);

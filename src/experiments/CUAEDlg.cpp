@@ -119,7 +119,7 @@ void CUAEDlg::BuildControls() {
   m_multiTemplateBox = new QCheckBox(QStringLiteral("调用多个模板"), m_programGroup);
   m_multiTemplateBox->setGeometry(SideRect(152, kBoxHeight));
   connect(m_multiTemplateBox, &QCheckBox::toggled, this, &CUAEDlg::OnMultiTemplateToggled);
-  m_startButton = AddButton(m_programGroup, kStartText, SideRect(190, 24), &CUAEDlg::OnStartStop);
+  m_startButton = AddButton(m_programGroup, StartText(), SideRect(190, 24), &CUAEDlg::OnStartStop);
 }
 
 std::int32_t CUAEDlg::Selection() const {
@@ -149,7 +149,7 @@ void CUAEDlg::RefreshButtons() {
        {m_gasPathButton, m_heatingButton, m_waitButton, m_zeroingButton, m_pulseButton,
         m_loopButton, m_clearButton, m_openButton, m_saveButton, m_deleteButton})
     button->setEnabled(!running);
-  m_startButton->setText(running ? kStopText : kStartText);
+  m_startButton->setText(running ? StopText() : StartText());
 }
 
 bool CUAEDlg::PrepareNewStep(UaeStepType type) {
@@ -294,15 +294,16 @@ void CUAEDlg::OnClear() {
 void CUAEDlg::OnOpen() {
   CKIVDoc& doc = m_context.doc;
   if (doc.m_uaeRunning == 1) return;
-  const QString path = m_prompts.OpenFileName(doc.m_dataFolder, kTemplateFilter);
+  const QString path = m_prompts.OpenFileName(doc.m_dataFolder, TemplateFilter());
   if (path.isEmpty()) return;
   const bool append = m_multiTemplateBox->isChecked() && m_templateCount > 0;
   // A refused file leaves the program as it was, so it does not count: the
   // next file still takes the place of the first. A value outside the
   // limits is named after the failure.
   if (const TemplateLoad load = LoadCheckedUaeTemplate(doc, path, append); !load.loaded) {
-    FileFailed(load.outsideLimits.isEmpty() ? kOpenFailed
-                                            : kOpenFailed + QLatin1Char('\n') + load.outsideLimits);
+    FileFailed(load.outsideLimits.isEmpty()
+                   ? OpenFailed()
+                   : OpenFailed() + QLatin1Char('\n') + load.outsideLimits);
     return;
   }
   ++m_templateCount;
@@ -314,13 +315,13 @@ void CUAEDlg::OnSave() {
   const CKIVDoc& doc = m_context.doc;
   if (doc.m_uaeRunning == 1) return;
   const QString path =
-      m_prompts.SaveFileName(doc.m_dataFolder, kProposedName, kTemplateExtension, kTemplateFilter);
+      m_prompts.SaveFileName(doc.m_dataFolder, kProposedName, kTemplateExtension, TemplateFilter());
   if (path.isEmpty()) return;
-  if (!SaveUaeTemplate(doc, path)) FileFailed(WithWriteReason(kSaveFailed));
+  if (!SaveUaeTemplate(doc, path)) FileFailed(WithWriteReason(SaveFailed()));
 }
 
 void CUAEDlg::FileFailed(const QString& text) {
-  m_prompts.Message(kNoticeTitle, text, PromptIcon::Information, PromptButtons::OkCancel);
+  m_prompts.Message(NoticeTitle(), text, PromptIcon::Information, PromptButtons::OkCancel);
 }
 
 void CUAEDlg::OnMultiTemplateToggled() {
@@ -329,7 +330,7 @@ void CUAEDlg::OnMultiTemplateToggled() {
 
 void CUAEDlg::OnStartStop() {
   if (m_context.doc.m_uaeRunning == 1) {
-    if (m_prompts.Message(kNoticeTitle, kRunStopQuestion, PromptIcon::Information,
+    if (m_prompts.Message(NoticeTitle(), RunStopQuestion(), PromptIcon::Information,
                           PromptButtons::OkCancel) != PromptAnswer::Ok)
       return;
     // The run may have ended by itself while the question was open.
@@ -337,7 +338,7 @@ void CUAEDlg::OnStartStop() {
   } else {
     // The six-port pulse loop shares the runner's counters.
     if (AutomaticRunActive(m_context)) {
-      m_prompts.Notice(kOtherRunActiveText);
+      m_prompts.Notice(OtherRunActiveText());
       return;
     }
     CloseStepMakers();

@@ -38,13 +38,13 @@ struct StepContext;
 class CUAEDlg : public QDialog {
   Q_OBJECT
  public:
-  static inline const QString kTemplateFilter = QStringLiteral("设置文件(*.uae)|*.uae||");
+  static QString TemplateFilter() { return tr("设置文件(*.uae)|*.uae||"); }
   static inline const QString kProposedName = QStringLiteral("set1");
   static inline const QString kTemplateExtension = QStringLiteral("uae");
-  static inline const QString kOpenFailed = QStringLiteral("打开失败！");
-  static inline const QString kSaveFailed = QStringLiteral("保存失败！");
-  static inline const QString kStartText = QStringLiteral("开始实验");
-  static inline const QString kStopText = QStringLiteral("停止实验");
+  static QString OpenFailed() { return tr("打开失败！"); }
+  static QString SaveFailed() { return tr("保存失败！"); }
+  static QString StartText() { return tr("开始实验"); }
+  static QString StopText() { return tr("停止实验"); }
 
   // prompts answers the file dialogs and the editor's notices (it may be the
   // context's own). compare is only there because the value dialog, which

@@ -121,7 +121,7 @@ HeatStepRecord CUAEHeatDlg::EditedStep() const {
 }
 
 QString CUAEHeatDlg::Refusal(const HeatStepRecord& step) {
-  if (step.segmentCount <= 0) return kNoSegmentsText;
+  if (step.segmentCount <= 0) return NoSegmentsText();
   return HeatStepOutsideLimits(step);
 }
 

@@ -40,7 +40,7 @@ class CUAEHeatDlg : public QDialog {
   // goes, -1 for none); view mode, the record index of the step shown.
   CUAEHeatDlg(Mode mode, int index, StepContext& context, QWidget* parent = nullptr);
 
-  static inline const QString kNoSegmentsText = QStringLiteral("请先在“程序升温”中添加升温段！");
+  static QString NoSegmentsText() { return tr("请先在“程序升温”中添加升温段！"); }
 
   // Why a step cannot be made: no segment, or a value outside the table of
   // limits; an empty text when it can.

@@ -32,7 +32,7 @@ void CountFlowTest(RunCounters& run, int index, bool good) {
 
 void WarnAboutFlow(StepContext& context, int index) {
   RunCounters& run = context.run;
-  context.frame.ShowLater(kNoticeTitle, FlowWarningText(index + 1), PromptIcon::Information,
+  context.frame.ShowLater(NoticeTitle(), FlowWarningText(index + 1), PromptIcon::Information,
                           PromptButtons::Ok,
                           [&run, index](PromptAnswer) { run.m_flowTicks[index] = 0; });
 }

@@ -162,7 +162,7 @@ void AwaitHeating(StepContext& context) {
   const HeatStepRecord* step = CurrentRecord<UaeStepType::Heating>(context);
   const std::int32_t condition = step ? step->nextStep : kNextAfterHeatStart;
   if (condition == kNextAfterPeakTemp && !TopReached(context)) {
-    if (doc.m_programRunning == 0) return EndUaeRunEarly(context, kHeatingStoppedBeforeTopText);
+    if (doc.m_programRunning == 0) return EndUaeRunEarly(context, HeatingStoppedBeforeTopText());
     const int target = step->temperature[ClampSegmentCount(step->segmentCount) - 1];
     return ShowWaitReason(context, QStringLiteral("等待到达最高温%1℃").arg(target));
   }
@@ -224,7 +224,7 @@ void EndRun(StepContext& context) {
   RunChanged(context);
   doc.m_msState = kMsRunFinished;
   context.commands.MsProgress(kMsRunFinished);
-  context.frame.ShowLater(kNoticeTitle, kRunCompletedText, PromptIcon::Information,
+  context.frame.ShowLater(NoticeTitle(), RunCompletedText(), PromptIcon::Information,
                           PromptButtons::Ok, [](PromptAnswer) {});
 }
 
@@ -232,7 +232,7 @@ void EndRun(StepContext& context) {
 // a file. A run stopped while the question was open stays stopped.
 void AskToSaveAgain(StepContext& context) {
   context.doc.m_saveAsking = 1;
-  context.frame.ShowLater(kNoticeTitle, kRunSaveFailedText, PromptIcon::Information,
+  context.frame.ShowLater(NoticeTitle(), RunSaveFailedText(), PromptIcon::Information,
                           PromptButtons::YesNo, [&context](PromptAnswer answer) {
                             CKIVDoc& doc = context.doc;
                             doc.m_saveAsking = 0;
@@ -253,12 +253,12 @@ void Finish(StepContext& context) {
 void TellEarlyEnd(StepContext& context, EarlyEndNotice notice, const QString& text,
                   PromptButtons buttons, std::function<void(PromptAnswer)> whenClosed) {
   if (notice == EarlyEndNotice::AfterTick) {
-    context.frame.ShowLater(kNoticeTitle, text, PromptIcon::Information, buttons,
+    context.frame.ShowLater(NoticeTitle(), text, PromptIcon::Information, buttons,
                             std::move(whenClosed));
     return;
   }
   const PromptAnswer answer =
-      context.prompts.Message(kNoticeTitle, text, PromptIcon::Information, buttons);
+      context.prompts.Message(NoticeTitle(), text, PromptIcon::Information, buttons);
   if (whenClosed) whenClosed(answer);
 }
 
@@ -272,18 +272,18 @@ void SaveIncompleteRun(StepContext& context, const QString& cause, EarlyEndNotic
   const QString path = SaveRunData(doc, context.clock, kIncompleteRunMark);
   const QString lead = cause.isEmpty() ? QString() : cause + QLatin1Char('\n');
   if (!path.isEmpty()) {
-    TellEarlyEnd(context, notice, lead + kRunStoppedSavedText + path, PromptButtons::Ok, {});
+    TellEarlyEnd(context, notice, lead + RunStoppedSavedText() + path, PromptButtons::Ok, {});
     return;
   }
   // Asked at once: the next save on this thread would replace the reason.
   const QString why = LastWriteError().Notice();
   const QString reason = why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why);
-  const QString failed = lead + kRunStoppedSaveFailedText + reason;
+  const QString failed = lead + RunStoppedSaveFailedText() + reason;
   if (attempt >= kEarlyEndSaveAttempts) {
-    TellEarlyEnd(context, notice, failed + kRunStoppedSaveByHandText, PromptButtons::Ok, {});
+    TellEarlyEnd(context, notice, failed + RunStoppedSaveByHandText(), PromptButtons::Ok, {});
     return;
   }
-  TellEarlyEnd(context, notice, failed + QStringLiteral("，") + kRunStoppedSaveAgainText,
+  TellEarlyEnd(context, notice, failed + QStringLiteral("，") + RunStoppedSaveAgainText(),
                PromptButtons::YesNo, [&context, cause, notice, attempt](PromptAnswer answer) {
                  if (answer == PromptAnswer::Yes)
                    SaveIncompleteRun(context, cause, notice, attempt + 1);

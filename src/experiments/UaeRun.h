@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cstdint>
 
@@ -39,29 +40,43 @@ inline constexpr float kRunEndMaxTemp = 300.0f;
 // first segment's temperature (℃).
 inline constexpr int kHeatStartBelow = 10;
 
-inline const QString kRunSaveFailedText = QStringLiteral("保存失败，是否重新保存？");
-inline const QString kRunCompletedText = QStringLiteral("自动化实验已完成！");
+inline QString RunSaveFailedText() {
+  return QCoreApplication::translate("UaeRun", "保存失败，是否重新保存？");
+}
+inline QString RunCompletedText() {
+  return QCoreApplication::translate("UaeRun", "自动化实验已完成！");
+}
 // Why a run or the pulse loop does not start while the other one runs.
-inline const QString kOtherRunActiveText = QStringLiteral("请先停止正在进行的自动化实验！");
+inline QString OtherRunActiveText() {
+  return QCoreApplication::translate("UaeRun", "请先停止正在进行的自动化实验！");
+}
 // Asked before the user stops a run ("停止实验", the stop command, closing).
-inline const QString kRunStopQuestion =
-    QStringLiteral("自定义实验将停止！已记录的数据将保存为未完成实验。");
+inline QString RunStopQuestion() {
+  return QCoreApplication::translate("UaeRun",
+                                     "自定义实验将停止！已记录的数据将保存为未完成实验。");
+}
 // What a run that ended early says, before the saved file's name.
-inline const QString kRunStoppedSavedText =
-    QStringLiteral("自定义实验已停止，数据已保存为未完成实验：");
+inline QString RunStoppedSavedText() {
+  return QCoreApplication::translate("UaeRun", "自定义实验已停止，数据已保存为未完成实验：");
+}
 // The same when the save failed; the reason follows.
-inline const QString kRunStoppedSaveFailedText =
-    QStringLiteral("自定义实验已停止，未完成实验的数据保存失败");
-inline const QString kRunStoppedSaveAgainText = QStringLiteral("是否重新保存？");
+inline QString RunStoppedSaveFailedText() {
+  return QCoreApplication::translate("UaeRun", "自定义实验已停止，未完成实验的数据保存失败");
+}
+inline QString RunStoppedSaveAgainText() {
+  return QCoreApplication::translate("UaeRun", "是否重新保存？");
+}
 // After the last of kEarlyEndSaveAttempts failed saves.
-inline const QString kRunStoppedSaveByHandText =
-    QStringLiteral("。曲线仍在实时页面中，可用“保存数据”另行保存。");
+inline QString RunStoppedSaveByHandText() {
+  return QCoreApplication::translate("UaeRun", "。曲线仍在实时页面中，可用“保存数据”另行保存。");
+}
 inline constexpr int kEarlyEndSaveAttempts = 5;
 // Marks the file of a run that ended early; the name still ends in ".dat".
 inline const QString kIncompleteRunMark = QStringLiteral("_未完成");
 // Why a heating step's wait cannot end any more.
-inline const QString kHeatingStoppedBeforeTopText =
-    QStringLiteral("升温程序在到达最高温之前已停止，无法进行下一步。");
+inline QString HeatingStoppedBeforeTopText() {
+  return QCoreApplication::translate("UaeRun", "升温程序在到达最高温之前已停止，无法进行下一步。");
+}
 
 // Any automatic run (user-programmed run or six-port pulse loop) active.
 bool AutomaticRunActive(const StepContext& context);

@@ -76,7 +76,7 @@ QString GasEntryOutside(const GasEntry& entry) {
   if (entry.flow == 0) return {};
   for (std::int32_t share : {entry.ratioA, entry.ratioB})
     if (QString why = CheckLimit(LimitId::GasShare, share); !why.isEmpty()) return why;
-  if (!GasRatioValid(entry.ratioA, entry.ratioB)) return kGasRatioError;
+  if (!GasRatioValid(entry.ratioA, entry.ratioB)) return GasRatioError();
   // A gas with no share flows nowhere; its code means nothing.
   for (const auto& [code, share] :
        {std::pair{entry.gasA, entry.ratioA}, std::pair{entry.gasB, entry.ratioB}})

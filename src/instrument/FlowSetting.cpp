@@ -12,8 +12,8 @@ bool GasRatioValid(std::int32_t ratioA, std::int32_t ratioB) {
 }
 
 QString FlowChoiceRefusal(const FlowChoice& choice) {
-  if (!GasRatioValid(choice.ratioA, choice.ratioB)) return kGasRatioError;
-  if (!WithinLimit(LimitId::Flow, choice.flow)) return kFlowInvalid;
+  if (!GasRatioValid(choice.ratioA, choice.ratioB)) return GasRatioError();
+  if (!WithinLimit(LimitId::Flow, choice.flow)) return FlowInvalid();
   return {};
 }
 

@@ -3,6 +3,7 @@
 // and single-gas code it gets, and the procedure that stores it in a gas
 // entry and, for the manual panel, commands the flow module.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 
@@ -11,8 +12,12 @@
 class CKIVDoc;
 class CommandSender;
 
-inline const QString kGasRatioError = QStringLiteral("气体比例错误！");
-inline const QString kFlowInvalid = QStringLiteral("流量 无效！");
+inline QString GasRatioError() {
+  return QCoreApplication::translate("FlowSetting", "气体比例错误！");
+}
+inline QString FlowInvalid() {
+  return QCoreApplication::translate("FlowSetting", "流量 无效！");
+}
 inline const QString kMixtureName = QStringLiteral("混合");
 
 // What the flow dialog reads from its controls.

@@ -114,7 +114,7 @@ bool DrawComparePdf(PdfCanvas& canvas, const ReportTexts& texts, const CCompareD
   if (!canvas.AddPage()) return false;
   // The frame's footer is drawn first, while the fill is still black.
   ReportTexts frame = texts;
-  frame.title = kCompareTitle;
+  frame.title = CompareTitle();
   DrawPageFrame(canvas, frame);
   const int w = canvas.Width();
   const int h = canvas.Height();

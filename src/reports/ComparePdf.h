@@ -8,13 +8,16 @@
 //
 // Threads: any thread that owns the canvas; plain functions.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "PdfReportCommon.h"
 
 class CCompareDoc;
 
-inline const QString kCompareTitle = QStringLiteral("KIV-7000化学吸附分析仪");
+inline QString CompareTitle() {
+  return QCoreApplication::translate("ComparePdf", "KIV-7000化学吸附分析仪");
+}
 
 // Adds the page and draws it; false when the page cannot be added.
 bool DrawComparePdf(PdfCanvas& canvas, const ReportTexts& texts, const CCompareDoc& doc);

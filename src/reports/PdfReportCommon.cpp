@@ -232,7 +232,7 @@ void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVD
   const int h = canvas.Height();
   canvas.Text(75, h - 240, QStringLiteral("实验流程"));
   FlowWriter write{canvas, texts, FlowState{h - 260, 1}};
-  if (!program) return write(kNoRunProgramText);
+  if (!program) return write(NoRunProgramText());
   int k = 1;
   for (const std::int32_t code : program->codes) {
     if (code >= 0) WriteStep(write, liveDoc, *program, k, code);

@@ -4,6 +4,7 @@
 // with its plot box, voltage curve and axes. Each report adds its own curves,
 // axis and block of results through CurvePageAdditions.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,9 @@ inline constexpr int kFlowPageBottom = 62;  // below it the flow goes on a new p
 // curve from a file (data or report file, neither of which keeps a program)
 // prints that no program was recorded.
 enum class CurveOrigin { LiveRecord, LoadedFile };
-inline const QString kNoRunProgramText = QStringLiteral("数据文件未记录实验流程");
+inline QString NoRunProgramText() {
+  return QCoreApplication::translate("PdfReportCommon", "数据文件未记录实验流程");
+}
 
 // Where the experiment flow writes next.
 enum FlowColumn { kLeftNextRow = 0, kRightNextRow = 1, kLeftSameRow = 2 };
@@ -51,7 +54,7 @@ void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& t
                    FlowColumn column, FlowState& state);
 // The steps of the program the live document's run ran (m_runProgram), with
 // their parameters; nothing when no run has started. For a curve from a file
-// the heading and kNoRunProgramText.
+// the heading and NoRunProgramText().
 void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
                         CurveOrigin origin = CurveOrigin::LiveRecord);
 

@@ -62,7 +62,7 @@ TEST_F(CutAndUnitCommands, ConcentrationUnitsWithoutACalibrationSaySoAndKeepTheS
     prompts.shown.clear();
     frame->OnCommand(command);
     ASSERT_EQ(prompts.shown.size(), 1u);  // mg/m3 asks for no molar mass either
-    EXPECT_EQ(prompts.shown[0].text, kCalibrationNeeded);
+    EXPECT_EQ(prompts.shown[0].text, CalibrationNeeded());
     EXPECT_EQ(prompts.shown[0].title, "提示");
     EXPECT_EQ(openDoc.m_concUnit, kUnitVoltage);
     EXPECT_TRUE(openDoc.m_concentration.empty());

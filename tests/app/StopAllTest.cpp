@@ -69,7 +69,7 @@ TEST_F(StopAll, ARunIsEndedByTheEarlyEndItIsGiven) {
   }));
   EXPECT_EQ(ends, 1);
   ASSERT_EQ(prompts.shown.size(), 1u);
-  EXPECT_EQ(prompts.shown[0].text, kRunStopQuestion);
+  EXPECT_EQ(prompts.shown[0].text, RunStopQuestion());
   EXPECT_TRUE(wire.events.empty());
 }
 

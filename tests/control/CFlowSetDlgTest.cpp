@@ -112,9 +112,9 @@ TEST_F(FlowSetDlgTest, RefusedChoicesStoreAndSendNothing) {
     const char* flow;
     QString notice;
   };
-  const Case cases[] = {{"50", "40", "30", kGasRatioError},
-                        {"100", "0", "-5", kFlowInvalid},
-                        {"100", "0", "1001", kFlowInvalid},
+  const Case cases[] = {{"50", "40", "30", GasRatioError()},
+                        {"100", "0", "-5", FlowInvalid()},
+                        {"100", "0", "1001", FlowInvalid()},
                         {"100", "0", "abc", QStringLiteral("请输入一个整数。")},
                         {"", "0", "30", QStringLiteral("请输入一个整数。")},
                         {"100", "0", "-", QStringLiteral("请输入一个整数。")}};

@@ -211,7 +211,7 @@ TEST(CompareSpreadsheetTest, TheChosenNameDecidesWhatIsWrittenAndWhere) {
   }
   // The dialog offers what is written.
   EXPECT_EQ(kCompareDefaultExtension, "xlsx");
-  EXPECT_TRUE(kCompareSaveFilter.startsWith(QStringLiteral("表格文件(*.xlsx)|*.xlsx|")));
+  EXPECT_TRUE(CompareSaveFilter().startsWith(QStringLiteral("表格文件(*.xlsx)|*.xlsx|")));
   EXPECT_EQ(CompareSaveChoiceFor(kCompareProposedName + "." + kCompareDefaultExtension).kind,
             FileKind::Spreadsheet);
 }

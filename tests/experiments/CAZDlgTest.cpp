@@ -112,7 +112,7 @@ TEST_F(AZDlgTest, AHundredthZeroingIsRefusedAndNothingIsAdded) {
   Enter(dlg, kZeroByCount, QStringLiteral("5"), QStringLiteral("0"));
   dlg.OkButton()->click();
   ASSERT_EQ(prompts.shown.size(), 1u);
-  EXPECT_EQ(prompts.shown[0].text, kUaeTypeFullText);
+  EXPECT_EQ(prompts.shown[0].text, UaeTypeFullText());
   EXPECT_EQ(doc.m_uaeProgram.size(), static_cast<std::size_t>(kUaeMaxStepsPerType));
   EXPECT_EQ(doc.m_uaeProgram.back(), 399);
   EXPECT_EQ(stepsAdded, 0);

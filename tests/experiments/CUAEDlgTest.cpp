@@ -295,7 +295,7 @@ TEST_F(UAEDlgTest, RefusesAStepItsTypeCannotTakeBeforeAnyDialogOpens) {
     doc.m_uaeProgram.push_back(200 + k);
   }
   Click(editor->WaitButton());
-  EXPECT_EQ(prompts.shown.back().text, kUaeTypeFullText);
+  EXPECT_EQ(prompts.shown.back().text, UaeTypeFullText());
   EXPECT_EQ(Opened<CExportDlg>(), nullptr);
   EXPECT_EQ(doc.m_uaeWaitSteps.size(), 99u);
 }

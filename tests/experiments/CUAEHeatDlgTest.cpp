@@ -158,7 +158,7 @@ TEST_F(UAEHeatDlgTest, AHundredthHeatingStepIsRefusedAndNothingIsAdded) {
   dlg.OkButton()->click();
   ASSERT_EQ(prompts.shown.size(), 1u);
   EXPECT_EQ(prompts.shown[0].title, QStringLiteral("提示"));
-  EXPECT_EQ(prompts.shown[0].text, kUaeTypeFullText);
+  EXPECT_EQ(prompts.shown[0].text, UaeTypeFullText());
   EXPECT_EQ(doc.m_uaeHeatSteps.size(), static_cast<std::size_t>(kUaeMaxStepsPerType));
   EXPECT_EQ(doc.m_uaeProgram.back(), 199);
   EXPECT_EQ(stepsAdded, 0);

@@ -50,17 +50,17 @@ TEST(FlowSettingTest, SharesMustEachLieInRangeAndAddUpToAHundred) {
   for (const Case& c : cases) {
     EXPECT_EQ(GasRatioValid(c.a, c.b), c.valid) << c.a << "/" << c.b;
     const FlowChoice choice{kHydrogen, c.a, kArgon, c.b, 30};
-    EXPECT_EQ(FlowChoiceRefusal(choice), c.valid ? QString() : kGasRatioError);
+    EXPECT_EQ(FlowChoiceRefusal(choice), c.valid ? QString() : GasRatioError());
   }
 }
 
 TEST(FlowSettingTest, FlowMustLieWithinTheFlowLimit) {
   for (std::int32_t flow : {-1, -30, 1001, 65536, 100000})
-    EXPECT_EQ(FlowChoiceRefusal({kNitrogen, 100, kNitrogen, 0, flow}), kFlowInvalid) << flow;
+    EXPECT_EQ(FlowChoiceRefusal({kNitrogen, 100, kNitrogen, 0, flow}), FlowInvalid()) << flow;
   for (std::int32_t flow : {0, 1, 1000})
     EXPECT_TRUE(FlowChoiceRefusal({kNitrogen, 100, kNitrogen, 0, flow}).isEmpty()) << flow;
   // The shares are checked first.
-  EXPECT_EQ(FlowChoiceRefusal({kNitrogen, 50, kNitrogen, 40, -1}), kGasRatioError);
+  EXPECT_EQ(FlowChoiceRefusal({kNitrogen, 50, kNitrogen, 40, -1}), GasRatioError());
 }
 
 TEST(FlowSettingTest, SingleGasKeepsItsNameAndCodeAndAMixtureIsMixed) {

@@ -183,7 +183,7 @@ TEST(PdfReport, FlowIsTheRunsOwnProgramOrSaysAFileHasNone) {
   RecordingCanvas file;
   ASSERT_TRUE(DrawPdfReport(file, Texts(), doc, {}, {}, CurveOrigin::LoadedFile));
   ExpectTextAt(file, QStringLiteral("实验流程"), 1, 75, H - 240, 12);
-  ExpectTextAt(file, kNoRunProgramText, 1, 100, H - 260, 12);
+  ExpectTextAt(file, NoRunProgramText(), 1, 100, H - 260, 12);
   EXPECT_EQ(file.Find(QStringLiteral("1 等待时间1")), nullptr);
 
   // No run this session: the editor's program is not printed either.

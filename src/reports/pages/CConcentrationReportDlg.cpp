@@ -99,7 +99,7 @@ void CConcentrationReportDlg::Initialise() {
 void CConcentrationReportDlg::ShowRange(CKIVDoc& doc) {
   if (!HasConcentrationCalibration(doc)) {
     // A curve of zeros would pass for a measured one.
-    m_unitLabel = kCalibrationNeeded;
+    m_unitLabel = CalibrationNeeded();
     m_area = AreaAsInteger(kNoConcentrationArea);
     m_save->setEnabled(false);
     return;
@@ -190,7 +190,7 @@ void CConcentrationReportDlg::OnAmountInputChanged() {
 }
 
 void CConcentrationReportDlg::OnOpen() {
-  const QString path = UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kConcFileFilter);
+  const QString path = UserPrompts().OpenFileName(LiveDocument().m_dataFolder, ConcFileFilter());
   if (path.isEmpty()) return;
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
@@ -215,7 +215,7 @@ void CConcentrationReportDlg::OnSave() {
   }
   const ConcFile report = ReportFile();
   SaveReportOrPdf(
-      kProposedName, kConcSaveFilter,
+      kProposedName, ConcSaveFilter(),
       [&](const QString& path) { return SaveConcFile(path, report); },
       [&](const QString& path) {
         return WriteConcentrationReportPdf(path, Context().texts, report);

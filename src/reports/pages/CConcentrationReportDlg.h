@@ -10,6 +10,7 @@
 //
 // Main thread only.
 
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -24,9 +25,13 @@ class QLineEdit;
 class QPushButton;
 class ReportPlotFrame;
 
-inline const QString kConcFileFilter = QStringLiteral("数据文件(*.conc)|*.conc||");
-inline const QString kConcSaveFilter =
-    QStringLiteral("数据文件(*.conc)|*.conc|PDF文件(*.pdf)|*.pdf||");
+inline QString ConcFileFilter() {
+  return QCoreApplication::translate("CConcentrationReportDlg", "数据文件(*.conc)|*.conc||");
+}
+inline QString ConcSaveFilter() {
+  return QCoreApplication::translate("CConcentrationReportDlg",
+                                     "数据文件(*.conc)|*.conc|PDF文件(*.pdf)|*.pdf||");
+}
 
 class CConcentrationReportDlg : public ReportPage {
   Q_OBJECT

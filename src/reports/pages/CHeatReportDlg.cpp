@@ -200,7 +200,7 @@ void CHeatReportDlg::OnSave() {
   UpdateData(true);
   const HeatReportFile file = ToReportFile();
   SaveReportOrPdf(
-      kHeatReportName, kHeatSaveFilter,
+      kHeatReportName, HeatSaveFilter(),
       [&](const QString& path) { return SaveHeatReport(path, file); },
       [&](const QString& path) {
         return WriteHeatReportPdf(path, Context().texts, LiveDocument(), file, m_expType, m_xScale,

@@ -8,6 +8,7 @@
 // Main thread only. The members are the page's data; the controls show them
 // through UpdateData.
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <cstdint>
 
@@ -22,7 +23,10 @@ class QListWidget;
 class ReportPlotFrame;
 
 inline const QString kHeatReportName = QStringLiteral("hReport1");
-inline const QString kHeatSaveFilter = QStringLiteral("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||");
+inline QString HeatSaveFilter() {
+  return QCoreApplication::translate("CHeatReportDlg",
+                                     "报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||");
+}
 
 class CHeatReportDlg : public ReportPage {
   Q_OBJECT

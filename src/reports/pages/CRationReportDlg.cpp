@@ -245,7 +245,7 @@ void CRationReportDlg::ShowCalcText() {
     m_bc = m_fit.b;
     m_calcText->setText(FittedCalcText(m_fit));
   } else {
-    m_calcText->setText(kCalcTextToOpen);
+    m_calcText->setText(CalcTextToOpen());
   }
   m_open->setEnabled(!fitted);
 }
@@ -287,7 +287,7 @@ void CRationReportDlg::OnCalcX() {
 
 void CRationReportDlg::OnOpen() {
   if (m_mode->currentIndex() != kLoadedLine) return;
-  const QString path = UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kEquationFilter);
+  const QString path = UserPrompts().OpenFileName(LiveDocument().m_dataFolder, EquationFilter());
   if (path.isEmpty()) return;
   EquationLine line{m_kc, m_bc};
   FileDamage damage = FileDamage::None;
@@ -308,7 +308,7 @@ void CRationReportDlg::OnOpen() {
 void CRationReportDlg::OnSave() {
   UpdateData(true);
   const QString path = UserPrompts().SaveFileName(LiveDocument().m_dataFolder, kEquationName,
-                                                  kEquationExtension, kEquationFilter);
+                                                  kEquationExtension, EquationFilter());
   if (path.isEmpty()) return;
   if (!SaveEquation(path, {m_fit.k, m_fit.b})) NoticeSaveFailed();
 }

@@ -8,6 +8,7 @@
 // Main thread only. The members are the page's data; the controls show them
 // through UpdateData.
 
+#include <QCoreApplication>
 #include <QImage>
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-inline const QString kEquationFilter = QStringLiteral("方程文件(*.eqt)|*.eqt||");
+inline QString EquationFilter() {
+  return QCoreApplication::translate("CRationReportDlg", "方程文件(*.eqt)|*.eqt||");
+}
 inline const QString kEquationName = QStringLiteral("equation1");
 inline const QString kEquationExtension = QStringLiteral("eqt");
 

@@ -135,5 +135,5 @@ void CSelectDlg::Export() {
   if (path.isEmpty()) return;
   SetLastWriteError({});
   if (!WriteMeasurementText(m_doc, path))
-    m_context.prompts->Notice(WithWriteReason(kReportSaveFailed));
+    m_context.prompts->Notice(WithWriteReason(ReportSaveFailed()));
 }

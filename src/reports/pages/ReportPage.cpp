@@ -120,7 +120,7 @@ void ReportPage::PlaceOpenSave(QPushButton* open, QPushButton* save) {
 }
 
 QString ReportPage::AskOpenReport() {
-  return UserPrompts().OpenFileName(LiveDocument().m_dataFolder, kReportFileFilter);
+  return UserPrompts().OpenFileName(LiveDocument().m_dataFolder, ReportFileFilter());
 }
 
 QString ReportPage::AskSaveReport(const QString& proposedName, const QString& filter,
@@ -142,17 +142,17 @@ void ReportPage::SaveReportOrPdf(const QString& proposedName, const QString& fil
 }
 
 void ReportPage::NoticeOpenFailed() {
-  UserPrompts().Message(kNoticeTitle, kReportOpenFailed, PromptIcon::Information,
+  UserPrompts().Message(NoticeTitle(), ReportOpenFailed(), PromptIcon::Information,
                         PromptButtons::OkCancel);
 }
 
 void ReportPage::NoticeSaveFailed() {
-  UserPrompts().Message(kNoticeTitle, WithWriteReason(kReportSaveFailed), PromptIcon::Information,
+  UserPrompts().Message(NoticeTitle(), WithWriteReason(ReportSaveFailed()), PromptIcon::Information,
                         PromptButtons::OkCancel);
 }
 
 void ReportPage::NoticePdfFailed() {
-  UserPrompts().Notice(WithWriteReason(kReportSaveFailed));
+  UserPrompts().Notice(WithWriteReason(ReportSaveFailed()));
 }
 
 void ReportPage::SaveAfterOpen(FileDamage damage, QPushButton* save) {

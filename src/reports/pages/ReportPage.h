@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QSize>
@@ -24,9 +25,15 @@ class QScrollBar;
 class QTimer;
 
 inline const QString kReportExtension = QStringLiteral("rept");
-inline const QString kReportFileFilter = QStringLiteral("报告文件(*.rept)|*.rept||");
-inline const QString kReportOpenFailed = QStringLiteral("打开失败！");
-inline const QString kReportSaveFailed = QStringLiteral("保存失败！");
+inline QString ReportFileFilter() {
+  return QCoreApplication::translate("ReportPage", "报告文件(*.rept)|*.rept||");
+}
+inline QString ReportOpenFailed() {
+  return QCoreApplication::translate("ReportPage", "打开失败！");
+}
+inline QString ReportSaveFailed() {
+  return QCoreApplication::translate("ReportPage", "保存失败！");
+}
 inline constexpr int kReportRefreshMs = 1000;
 // Where each page puts its Open and Save buttons, in body pixels.
 inline constexpr QPoint kOpenButtonPos{509, 790};

@@ -206,7 +206,7 @@ TEST(CConcentrationReportDlg, WithoutACalibrationSaysOneIsNeeded) {
     rig.live.m_fitK = 0.0f;  // nothing loaded or fitted
     rig.live.m_molarMass = 44.0f;
     CConcentrationReportDlg page(rig.context);
-    EXPECT_EQ(page.UnitLabel()->text(), kCalibrationNeeded);
+    EXPECT_EQ(page.UnitLabel()->text(), CalibrationNeeded());
     EXPECT_TRUE(page.m_curve.empty());
     EXPECT_EQ(page.AreaEdit()->text(), "-1");
     EXPECT_FALSE(page.SaveButton()->isEnabled());

@@ -94,7 +94,7 @@ TEST(CRationPeakReportDlgTest, VolumeThatIsNoNumberIsRefused) {
     rig.dialog->OnOK();
     ASSERT_FALSE(rig.prompts.shown.empty());
     EXPECT_EQ(rig.prompts.shown.back().text, QStringLiteral("请输入一个数字。"));
-    EXPECT_EQ(rig.prompts.shown.back().title, kNoticeTitle);
+    EXPECT_EQ(rig.prompts.shown.back().title, NoticeTitle());
   }
   EXPECT_EQ(rig.live.m_stdPeakArea, -1);
   EXPECT_EQ(rig.redraws, 0);
