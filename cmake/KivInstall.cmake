@@ -13,7 +13,9 @@ install(TARGETS kiv7000 kiv7000-tool kiv7000-sim RUNTIME DESTINATION ${CMAKE_INS
 
 # The program finds its images in ../share/kiv7000/Icon beside bin/.
 install(DIRECTORY ${PROJECT_BINARY_DIR}/src/app/Icon DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv7000)
-# ... and its translations in ../share/kiv7000/translations.
+# ... its user's guide in ../share/kiv7000/guide, its translations in
+# ../share/kiv7000/translations.
+install(FILES ${KIV_GUIDE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv7000/guide)
 install(FILES ${KIV_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/kiv7000/translations)
 
 install(FILES ${KIV_PACKAGING_DIR}/${KIV_APP_ID}.desktop

@@ -49,7 +49,8 @@ const char kFitHelp[] =
     "The fit page's orthogonal line fit y = kx + b through the points:\n"
     "{\"state\": 1 fitted | -1 failed, \"k\", \"b\", \"R2\", \"text\": the page's fit text}.\n"
     "R2 is the least-squares R2 of y on x (0 to 1). Points that define no usable line\n"
-    "(R2 below 0.5, one x, one y) keep state 1 and the text says 拟合失败.\n";
+    "(R2 below 0.5, one x, one y) keep state 1 and the text says 拟合失败\n"
+    "(with --lang en, its English).\n";
 
 const QString kArea = QStringLiteral("area");
 const QString kPulse = QStringLiteral("pulse");

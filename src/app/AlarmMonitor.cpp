@@ -1,5 +1,7 @@
 #include "AlarmMonitor.h"
 
+#include <QCoreApplication>
+
 #include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
 #include "Clock.h"
@@ -7,6 +9,10 @@
 #include "Prompts.h"
 
 namespace {
+struct AlarmText {
+  Q_DECLARE_TR_FUNCTIONS(AlarmMonitor)
+};
+
 enum class Safety { None, HeatStop, ZoneOff };
 
 struct SlotAction {
@@ -19,31 +25,41 @@ struct SlotAction {
 SlotAction ActionOf(int slot) {
   switch (slot) {
     case 0:
-      return {Safety::None, 0, nullptr, "电炉处热电偶故障，禁止电炉升温！"};
+      return {Safety::None, 0, nullptr,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "电炉处热电偶故障，禁止电炉升温！")};
     case 1:
-      return {Safety::None, 0, nullptr, "TCD处热电偶故障，禁止TCD升温！"};
+      return {Safety::None, 0, nullptr,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "TCD处热电偶故障，禁止TCD升温！")};
     case 2:
-      return {Safety::None, 0, nullptr, "仪器顶部处热电偶故障，禁止电炉升温！"};
+      return {Safety::None, 0, nullptr,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "仪器顶部处热电偶故障，禁止电炉升温！")};
     case 3:
-      return {Safety::HeatStop, 0, "报警：热电偶未置于炉中，禁止电炉升温！",
-              "热电偶未置于炉中，禁止电炉升温！"};
+      return {Safety::HeatStop, 0,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "报警：热电偶未置于炉中，禁止电炉升温！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "热电偶未置于炉中，禁止电炉升温！")};
     case 5:
-      return {Safety::None, 0, "报警：可燃气体泄漏，请检查！", "可燃气体泄漏，请检查！"};
+      return {Safety::None, 0, QT_TRANSLATE_NOOP("AlarmMonitor", "报警：可燃气体泄漏，请检查！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "可燃气体泄漏，请检查！")};
     case 10:
-      return {Safety::HeatStop, 0, "报警：电炉处热电偶故障，禁止电炉升温！",
-              "电炉处热电偶故障，禁止电炉升温！"};
+      return {Safety::HeatStop, 0,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "报警：电炉处热电偶故障，禁止电炉升温！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "电炉处热电偶故障，禁止电炉升温！")};
     case 11:
-      return {Safety::ZoneOff, 0, "报警：TCD恒温处热电偶故障，禁止升温！",
-              "TCD恒温处热电偶故障，禁止升温！"};
+      return {Safety::ZoneOff, 0,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "报警：TCD恒温处热电偶故障，禁止升温！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "TCD恒温处热电偶故障，禁止升温！")};
     case 12:
-      return {Safety::ZoneOff, 1, "报警：六通阀恒温处热电偶故障，禁止升温！",
-              "六通阀恒温处热电偶故障，禁止升温！"};
+      return {Safety::ZoneOff, 1,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "报警：六通阀恒温处热电偶故障，禁止升温！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "六通阀恒温处热电偶故障，禁止升温！")};
     case 13:
-      return {Safety::ZoneOff, 2, "报警：蒸汽发生器恒温处热电偶故障，禁止升温！",
-              "蒸汽发生器恒温处热电偶故障，禁止升温！"};
+      return {Safety::ZoneOff, 2,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "报警：蒸汽发生器恒温处热电偶故障，禁止升温！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "蒸汽发生器恒温处热电偶故障，禁止升温！")};
     case 15:
-      return {Safety::HeatStop, 0, "报警：仪器顶部处铂电阻故障，禁止电炉升温！",
-              "仪器顶部处铂电阻故障，禁止电炉升温！"};
+      return {Safety::HeatStop, 0,
+              QT_TRANSLATE_NOOP("AlarmMonitor", "报警：仪器顶部处铂电阻故障，禁止电炉升温！"),
+              QT_TRANSLATE_NOOP("AlarmMonitor", "仪器顶部处铂电阻故障，禁止电炉升温！")};
     default:
       return {};
   }
@@ -89,8 +105,8 @@ void AlarmMonitor::MonitorAlarms(std::array<std::int32_t, kAlarmSlots>& ticks) {
 void AlarmMonitor::Act(int slot, std::int32_t& count) {
   if (slot >= alarm_slot::kFirstPressureSensor && slot <= alarm_slot::kLastPressureSensor) {
     const int sensor = slot - alarm_slot::kFirstPressureSensor + 1;
-    Log(QString::asprintf("报警：%d号压力传感器故障，请检查！", sensor));
-    Warn(QString::asprintf("%d号压力传感器故障，请检查！", sensor), count);
+    Log(AlarmText::tr("报警：%1号压力传感器故障，请检查！").arg(sensor));
+    Warn(AlarmText::tr("%1号压力传感器故障，请检查！").arg(sensor), count);
     return;
   }
   const SlotAction action = ActionOf(slot);
@@ -108,10 +124,10 @@ void AlarmMonitor::Act(int slot, std::int32_t& count) {
     next.zoneOn[action.zone] = 0;
     ApplyGasPathStep(m_doc, next);
   }
-  if (action.log) Log(QString::fromUtf8(action.log));
-  if (stopsRun && m_endRun) m_endRun(QString::fromUtf8(action.warn));
+  if (action.log) Log(AlarmText::tr(action.log));
+  if (stopsRun && m_endRun) m_endRun(AlarmText::tr(action.warn));
   if (action.warn)
-    Warn(QString::fromUtf8(action.warn), count);
+    Warn(AlarmText::tr(action.warn), count);
   else
     count = kShowing + 1;
 }

@@ -1,6 +1,7 @@
 #include "ApplicationLook.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPalette>
 #include <QSettings>
 #include <QStyle>
@@ -84,14 +85,23 @@ QPalette PaletteOf(const LookStyle& look, const QPalette& base) {
 
 const std::vector<LookEntry>& ApplicationLooks() {
   static const std::vector<LookEntry> looks = {
-      {205, "Windows 2000(&2)", nullptr},       {206, "Office XP(&X)", nullptr},
-      {207, "Windows XP(&W)", nullptr},         {208, "Office 2003(&3)", nullptr},
-      {209, "Visual Studio 2005(&V)", nullptr}, {210, "Visual Studio 2008(&8)", nullptr},
-      {215, "蓝色样式(&B)", "Office 2007(&7)"}, {216, "黑色样式(&L)", "Office 2007(&7)"},
-      {217, "银色样式(&S)", "Office 2007(&7)"}, {218, "水绿色样式(&A)", "Office 2007(&7)"},
+      {205, "Windows 2000(&2)", nullptr},
+      {206, "Office XP(&X)", nullptr},
+      {207, "Windows XP(&W)", nullptr},
+      {208, "Office 2003(&3)", nullptr},
+      {209, "Visual Studio 2005(&V)", nullptr},
+      {210, "Visual Studio 2008(&8)", nullptr},
+      {215, QT_TRANSLATE_NOOP("ApplicationLook", "蓝色样式(&B)"), "Office 2007(&7)"},
+      {216, QT_TRANSLATE_NOOP("ApplicationLook", "黑色样式(&L)"), "Office 2007(&7)"},
+      {217, QT_TRANSLATE_NOOP("ApplicationLook", "银色样式(&S)"), "Office 2007(&7)"},
+      {218, QT_TRANSLATE_NOOP("ApplicationLook", "水绿色样式(&A)"), "Office 2007(&7)"},
       {219, "Windows 7(&7)", nullptr},
   };
   return looks;
+}
+
+QString LookMenuText(const char* text) {
+  return QCoreApplication::translate("ApplicationLook", text);
 }
 
 bool IsLook(int id) {

@@ -18,6 +18,8 @@ struct LookEntry {
 };
 
 const std::vector<LookEntry>& ApplicationLooks();
+// A look's menu text (or its submenu's) as shown in the language installed.
+QString LookMenuText(const char* text);
 bool IsLook(int id);
 // The stored look, or the default when none (or an unknown one) is stored.
 int ReadLook(QSettings& settings);

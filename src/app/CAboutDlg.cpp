@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Identity.h"
+#include "IdentityTexts.h"
 #include "KivVersion.h"
 #include "ToolbarIcons.h"
 
@@ -14,12 +15,12 @@ QString AboutVersionLine() {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("关于 ") + QString::fromUtf8(kModelFamily));
+  setWindowTitle(tr("关于 %1").arg(QString::fromUtf8(kModelFamily)));
   auto* icon = new QLabel;
   icon->setPixmap(ProgramIcon().pixmap(32, 32));
   auto* text = new QVBoxLayout;
   text->addWidget(new QLabel(AboutVersionLine()));
-  text->addWidget(new QLabel(QString::fromUtf8(kAboutSecondLine)));
+  text->addWidget(new QLabel(AboutSecondLine()));
   text->addWidget(new QLabel(tr("依据 Apache 许可证 2.0 版发布")));
   auto* row = new QHBoxLayout;
   row->addWidget(icon, 0, Qt::AlignTop);

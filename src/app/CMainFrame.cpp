@@ -65,17 +65,25 @@
 #include "ReportSettings.h"
 #include "SafeFileWriter.h"
 #include "SeriesFiles.h"
+#include "ShownLinkCaption.h"
 #include "StopAll.h"
 #include "TextExports.h"
 #include "TimerIds.h"
 #include "ToolbarIcons.h"
 #include "UaeRun.h"
 #include "UnattendedPrompts.h"
+#include "UserGuide.h"
 
 namespace {
-const QString kLiveSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
-const QString kOpenedSaveFilter = QStringLiteral("数据文件(*.dat)|*.dat|浓度文本(*.txt)|*.txt||");
-const QString kOpenFilter = kLiveSaveFilter;
+QString LiveSaveFilter() {
+  return CMainFrame::tr("数据文件(*.dat)|*.dat|定量文件(*.rat)|*.rat||");
+}
+QString OpenedSaveFilter() {
+  return CMainFrame::tr("数据文件(*.dat)|*.dat|浓度文本(*.txt)|*.txt||");
+}
+QString OpenFilter() {
+  return LiveSaveFilter();
+}
 const QString kProposedName = QStringLiteral("data1");
 const QString kDefaultExtension = QStringLiteral("dat");
 
@@ -95,21 +103,28 @@ struct MenuLayout {
 
 const std::vector<MenuLayout>& LivePageMenus() {
   static const std::vector<MenuLayout> menus = {
-      {"文件(&F)",
-       {{cmd::kOpen, "打开(&O)..."},
-        {cmd::kSaveData, "保存(&S)"},
+      {QT_TRANSLATE_NOOP("CMainFrame", "文件(&F)"),
+       {{cmd::kOpen, QT_TRANSLATE_NOOP("CMainFrame", "打开(&O)...")},
+        {cmd::kSaveData, QT_TRANSLATE_NOOP("CMainFrame", "保存(&S)")},
         {cmd::kSeparator, nullptr},
-        {cmd::kExit, "退出(&X)"}}},
-      {"自动化实验",
-       {{cmd::kExpInfo, "实验信息"}, {cmd::kDatabase, "数据库"}, {cmd::kUserProgram, "自定义"}}},
-      {"处理",
-       {{cmd::kTempLine, "温度线"},
-        {cmd::kVoltage, "电压"},
-        {cmd::kConcPercent, "浓度(%)"},
-        {cmd::kConcPpm, "浓度(ppm)"},
-        {cmd::kConcMgM3, "浓度(mg/m3)"}}},
-      {"系统", {{cmd::kSettings, "设置"}, {cmd::kControl, "控制"}, {cmd::kShow, "显示"}}},
-      {"帮助(&H)", {{cmd::kAbout, "关于(&A)..."}}},
+        {cmd::kExit, QT_TRANSLATE_NOOP("CMainFrame", "退出(&X)")}}},
+      {QT_TRANSLATE_NOOP("CMainFrame", "自动化实验"),
+       {{cmd::kExpInfo, QT_TRANSLATE_NOOP("CMainFrame", "实验信息")},
+        {cmd::kDatabase, QT_TRANSLATE_NOOP("CMainFrame", "数据库")},
+        {cmd::kUserProgram, QT_TRANSLATE_NOOP("CMainFrame", "自定义")}}},
+      {QT_TRANSLATE_NOOP("CMainFrame", "处理"),
+       {{cmd::kTempLine, QT_TRANSLATE_NOOP("CMainFrame", "温度线")},
+        {cmd::kVoltage, QT_TRANSLATE_NOOP("CMainFrame", "电压")},
+        {cmd::kConcPercent, QT_TRANSLATE_NOOP("CMainFrame", "浓度(%)")},
+        {cmd::kConcPpm, QT_TRANSLATE_NOOP("CMainFrame", "浓度(ppm)")},
+        {cmd::kConcMgM3, QT_TRANSLATE_NOOP("CMainFrame", "浓度(mg/m3)")}}},
+      {QT_TRANSLATE_NOOP("CMainFrame", "系统"),
+       {{cmd::kSettings, QT_TRANSLATE_NOOP("CMainFrame", "设置")},
+        {cmd::kControl, QT_TRANSLATE_NOOP("CMainFrame", "控制")},
+        {cmd::kShow, QT_TRANSLATE_NOOP("CMainFrame", "显示")}}},
+      {QT_TRANSLATE_NOOP("CMainFrame", "帮助(&H)"),
+       {{cmd::kUserGuide, QT_TRANSLATE_NOOP("CMainFrame", "用户指南(&G)")},
+        {cmd::kAbout, QT_TRANSLATE_NOOP("CMainFrame", "关于(&A)...")}}},
   };
   return menus;
 }
@@ -146,7 +161,9 @@ constexpr int kToolbarButtons[] = {
 };
 
 const char* const kPaneIdle[CMainFrame::kPaneCount] = {
-    "就绪", "电压", "床层温度", "MFC-1流量", "MFC-2流量", "MFC-3流量",
+    QT_TRANSLATE_NOOP("CMainFrame", "就绪"),      QT_TRANSLATE_NOOP("CMainFrame", "电压"),
+    QT_TRANSLATE_NOOP("CMainFrame", "床层温度"),  QT_TRANSLATE_NOOP("CMainFrame", "MFC-1流量"),
+    QT_TRANSLATE_NOOP("CMainFrame", "MFC-2流量"), QT_TRANSLATE_NOOP("CMainFrame", "MFC-3流量"),
 };
 }  // namespace
 
@@ -218,14 +235,14 @@ void CMainFrame::CreateActions() {
   for (const MenuLayout& menu : LivePageMenus())
     for (const MenuItem& item : menu.items)
       if (item.id != cmd::kSeparator && !m_actions.count(item.id))
-        AddAction(item.id, QString::fromUtf8(item.text));
-  AddAction(cmd::kClose, QStringLiteral("关闭(&C)"));
+        AddAction(item.id, tr(item.text));
+  AddAction(cmd::kClose, tr("关闭(&C)"));
   for (int id : kToolbarButtons)
     if (id != 0 && !m_actions.count(id)) AddAction(id, CommandTooltip(id));
 
   m_lookGroup = new QActionGroup(this);
   for (const LookEntry& look : ApplicationLooks()) {
-    QAction* action = AddAction(look.id, QString::fromUtf8(look.menuText));
+    QAction* action = AddAction(look.id, LookMenuText(look.menuText));
     action->setCheckable(true);
     action->setEnabled(true);
     action->setChecked(look.id == m_look);
@@ -238,7 +255,7 @@ void CMainFrame::CreateActions() {
 void CMainFrame::CreateMenus() {
   for (size_t i = 0; i < LivePageMenus().size(); ++i) {
     const MenuLayout& layout = LivePageMenus()[i];
-    m_liveMenus[i] = new QMenu(QString::fromUtf8(layout.title), this);
+    m_liveMenus[i] = new QMenu(tr(layout.title), this);
     for (const MenuItem& item : layout.items) {
       if (item.id == cmd::kSeparator)
         m_liveMenus[i]->addSeparator();
@@ -248,12 +265,12 @@ void CMainFrame::CreateMenus() {
   }
 
   // The main menu, shown while a page without a menu of its own is active.
-  QMenu* file = new QMenu(QStringLiteral("文件(&F)"), this);
+  QMenu* file = new QMenu(tr("文件(&F)"), this);
   file->addAction(m_actions[cmd::kOpen]);
   file->addAction(m_actions[cmd::kClose]);
   file->addSeparator();
   file->addAction(m_actions[cmd::kExit]);
-  QMenu* view = new QMenu(QStringLiteral("视图(&V)"), this);
+  QMenu* view = new QMenu(tr("视图(&V)"), this);
   m_mainMenus[0] = file;
   m_mainMenus[1] = view;
   // An opened data file needs its experiment information (the sample weight
@@ -261,14 +278,15 @@ void CMainFrame::CreateMenus() {
   // shares those menus with the live page.
   m_mainMenus[2] = m_liveMenus[1];
   m_mainMenus[3] = m_liveMenus[2];
-  QMenu* help = new QMenu(QStringLiteral("帮助(&H)"), this);
+  QMenu* help = new QMenu(tr("帮助(&H)"), this);
+  help->addAction(m_actions[cmd::kUserGuide]);
   help->addAction(m_actions[cmd::kAbout]);
   m_mainMenus[4] = help;
   ShowMenu(MenuKind::Main);
 }
 
 void CMainFrame::CreateToolbar() {
-  m_toolbar = new QToolBar(QStringLiteral("标准"), this);
+  m_toolbar = new QToolBar(tr("标准"), this);
   m_toolbar->setObjectName(QStringLiteral("toolbar185"));
   m_toolbar->setIconSize(QSize(32, 32));
   m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -288,16 +306,16 @@ void CMainFrame::CreateToolbar() {
 
   // View menu: the toolbar list, the status bar toggle, the application looks.
   QMenu* view = m_mainMenus[1];
-  QMenu* bars = view->addMenu(QStringLiteral("工具栏和停靠窗口(&T)"));
+  QMenu* bars = view->addMenu(tr("工具栏和停靠窗口(&T)"));
   QAction* toolbarToggle = m_toolbar->toggleViewAction();
   toolbarToggle->setStatusTip(CommandPrompt(cmd::kToolbar));
   m_actions[cmd::kToolbar] = toolbarToggle;
   bars->addAction(toolbarToggle);
-  QMenu* looks = view->addMenu(QStringLiteral("应用程序外观(&A)"));
+  QMenu* looks = view->addMenu(tr("应用程序外观(&A)"));
   QMenu* office2007 = nullptr;
   for (const LookEntry& look : ApplicationLooks()) {
     if (look.submenu) {
-      if (!office2007) office2007 = looks->addMenu(QString::fromUtf8(look.submenu));
+      if (!office2007) office2007 = looks->addMenu(LookMenuText(look.submenu));
       office2007->addAction(m_actions[look.id]);
     } else {
       looks->addAction(m_actions[look.id]);
@@ -313,7 +331,7 @@ void CMainFrame::PaintToolbarIcons() {
 void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   for (int i = 0; i < kPaneCount; ++i) {
-    auto* pane = new QLabel(QString::fromUtf8(kPaneIdle[i]));
+    auto* pane = new QLabel(tr(kPaneIdle[i]));
     pane->setMinimumWidth(kPaneWidths[i]);
     pane->setFrameShape(QFrame::StyledPanel);
     pane->setFrameShadow(QFrame::Sunken);
@@ -325,7 +343,7 @@ void CMainFrame::CreateStatusBar() {
     else
       bar->addPermanentWidget(pane);
   }
-  QAction* toggle = new QAction(QStringLiteral("状态栏(&S)"), this);
+  QAction* toggle = new QAction(tr("状态栏(&S)"), this);
   toggle->setCheckable(true);
   toggle->setChecked(true);
   toggle->setStatusTip(CommandPrompt(cmd::kStatusBar));
@@ -399,7 +417,7 @@ int CMainFrame::ActivePageIndex() const {
 }
 
 void CMainFrame::SetCaption(const std::string& utf8) {
-  setWindowTitle(QString::fromStdString(utf8));
+  setWindowTitle(ShownLinkCaption(utf8));
 }
 
 void CMainFrame::StartTimer(int id, int periodMs) {
@@ -458,8 +476,9 @@ namespace {
 // module before it goes anyway (main ticks).
 constexpr std::int32_t kFlowModuleWaitTicks = 50;
 
-const QString kSafeStateSentText =
-    QStringLiteral("已停止全部：升温已停止，气流、检测器、阀门、恒温区与低温控制已关闭。");
+QString SafeStateSentText() {
+  return CMainFrame::tr("已停止全部：升温已停止，气流、检测器、阀门、恒温区与低温控制已关闭。");
+}
 }  // namespace
 
 void CMainFrame::MainTick() {
@@ -505,7 +524,7 @@ void CMainFrame::SafeStateTick() {
   m_flowStopPending = !m_services.link.FlowModuleConnected();
   StopTimer(timer_id::kHeatMonitor);
   StopEverything(m_docs.live, m_services.commands, m_services.pause);
-  ShowLater(NoticeTitle(), kSafeStateSentText, PromptIcon::Information, PromptButtons::Ok, {});
+  ShowLater(NoticeTitle(), SafeStateSentText(), PromptIcon::Information, PromptButtons::Ok, {});
 }
 
 void CMainFrame::OfferSafeState(const CommandedState& state) {
@@ -513,10 +532,9 @@ void CMainFrame::OfferSafeState(const CommandedState& state) {
   AdoptCommandedState(doc, state);
   m_programWasRunning = doc.m_programRunning;
   const QString text =
-      QStringLiteral(
-          "上次运行未正常结束：%1。\n\n是否停止全部？\n"
-          "“是”：停止升温，关闭气流、检测器、阀门、恒温区与低温控制（仪器连接后立即发送）。\n"
-          "“否”：继续监视，升温监视从记录恢复。")
+      tr("上次运行未正常结束：%1。\n\n是否停止全部？\n"
+         "“是”：停止升温，关闭气流、检测器、阀门、恒温区与低温控制（仪器连接后立即发送）。\n"
+         "“否”：继续监视，升温监视从记录恢复。")
           .arg(DescribeCommanded(state));
   if (m_services.prompts.Message(WarningTitle(), text, PromptIcon::Warning, PromptButtons::YesNo) ==
       PromptAnswer::Yes) {
@@ -532,8 +550,7 @@ void CMainFrame::OfferSafeState(const CommandedState& state) {
 void CMainFrame::CommandRefused(const std::string& why) {
   if (m_refusalShown) return;
   m_refusalShown = true;
-  ShowLater(NoticeTitle(),
-            QStringLiteral("命令超出允许范围，未发送：%1").arg(QString::fromStdString(why)),
+  ShowLater(NoticeTitle(), tr("命令超出允许范围，未发送：%1").arg(QString::fromStdString(why)),
             PromptIcon::Information, PromptButtons::Ok,
             [this](PromptAnswer) { m_refusalShown = false; });
 }
@@ -585,7 +602,7 @@ bool CMainFrame::ValidateRange(CKIVDoc& doc) {
   if (doc.m_cutEnd > samples) doc.m_cutEnd = samples - 1;
   if (doc.m_cutStart != doc.m_cutEnd && doc.m_cutStart < samples && doc.m_cutStart >= 0)
     return true;
-  m_services.prompts.Notice(QStringLiteral("所选区域无效！"));
+  m_services.prompts.Notice(tr("所选区域无效！"));
   return false;
 }
 
@@ -719,6 +736,7 @@ std::map<int, std::function<void()>> CMainFrame::CommandWork() {
       {cmd::kConcPpm, processing(cmd::kConcPpm)},
       {cmd::kConcMgM3, processing(cmd::kConcMgM3)},
       {cmd::kAbout, [this] { ShowAbout(); }},
+      {cmd::kUserGuide, [this] { ShowUserGuide(); }},
       {cmd::kExit, [this] { close(); }},
       {cmd::kClose, [] {}},     // pages are not closed from the menu
       {cmd::kDatabase, [] {}},  // has no work of its own
@@ -788,6 +806,14 @@ void CMainFrame::StartSmoothing(CKIVDoc& doc) {
   StartTimer(timer_id::kRangeSmooth, kRangeTimerMs);
 }
 
+void CMainFrame::ShowUserGuide() {
+  const QString file = UserGuideFileFor(QCoreApplication::applicationDirPath(), CurrentLanguage());
+  if (file.isEmpty()) return m_services.prompts.Notice(tr("未找到用户指南。"));
+  auto* guide = new CUserGuideDlg(file, this);
+  guide->setAttribute(Qt::WA_DeleteOnClose);
+  guide->show();
+}
+
 void CMainFrame::ShowAbout() {
   auto* about = new CAboutDlg(this);
   about->setAttribute(Qt::WA_DeleteOnClose);
@@ -812,7 +838,7 @@ void CMainFrame::SaveData() {
   CKIVDoc& doc = page == kLivePage ? m_docs.live : m_docs.open;
   const QString path =
       m_services.prompts.SaveFileName(m_docs.live.m_dataFolder, kProposedName, kDefaultExtension,
-                                      page == kLivePage ? kLiveSaveFilter : kOpenedSaveFilter);
+                                      page == kLivePage ? LiveSaveFilter() : OpenedSaveFilter());
   if (path.isEmpty()) return;
   bool written = true;
   SetLastWriteError({});
@@ -831,7 +857,7 @@ void CMainFrame::SaveData() {
       break;
   }
   // A lab user must know when a curve did not reach the disk.
-  if (!written) m_services.prompts.Notice(WithWriteReason(QStringLiteral("数据保存失败！")));
+  if (!written) m_services.prompts.Notice(WithWriteReason(tr("数据保存失败！")));
   if (written && page == kOpenPage) OpenedPageSaved(path);
 }
 
@@ -845,8 +871,7 @@ void CMainFrame::SaveComparison() {
   const CompareSaveChoice choice = CompareSaveChoiceFor(chosen);
   if (choice.kind == FileKind::Other) return;
   if (choice.path != chosen && QFile::exists(choice.path) &&
-      m_services.prompts.Message(NoticeTitle(),
-                                 choice.path + QStringLiteral(" 已存在。\n要替换它吗？"),
+      m_services.prompts.Message(NoticeTitle(), tr("%1 已存在。\n要替换它吗？").arg(choice.path),
                                  PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
     return;
   bool written = false;
@@ -857,11 +882,11 @@ void CMainFrame::SaveComparison() {
     AskValue(ValueMode::ExportStep, nullptr);
     written = WriteCompareSpreadsheet(m_docs.compare, choice.path);
   }
-  if (!written) m_services.prompts.Notice(WithWriteReason(QStringLiteral("数据保存失败！")));
+  if (!written) m_services.prompts.Notice(WithWriteReason(tr("数据保存失败！")));
 }
 
 void CMainFrame::OpenDataFile() {
-  const QString path = m_services.prompts.OpenFileName(m_docs.open.m_dataFolder, kOpenFilter);
+  const QString path = m_services.prompts.OpenFileName(m_docs.open.m_dataFolder, OpenFilter());
   if (!path.isEmpty()) OpenDataFileAt(path);
 }
 
@@ -889,7 +914,7 @@ bool CMainFrame::OpenDataFileAt(const QString& path) {
     const LoadResult result =
         kind == FileKind::Data ? LoadSeries(doc, path) : LoadCalibration(doc, path);
     if (!result.opened) {
-      m_services.prompts.Notice(QStringLiteral("无法打开文件！"));
+      m_services.prompts.Notice(tr("无法打开文件！"));
       return false;
     }
     // The page no longer shows the recovered series; the snapshot stays.
@@ -897,7 +922,7 @@ bool CMainFrame::OpenDataFileAt(const QString& path) {
     if (const QString notice = LoadNotice(result, kind); !notice.isEmpty())
       m_services.prompts.Notice(notice);
     if (kind == FileKind::Calibration && !FitDocumentCalibration(doc)) {
-      m_services.prompts.Notice(QStringLiteral("无法拟合数据！"));
+      m_services.prompts.Notice(tr("无法拟合数据！"));
       return false;
     }
   }
@@ -1021,7 +1046,7 @@ void CMainFrame::OpenUserProgram() {
   }
   const bool running = m_docs.live.m_uaeRunning == 1;
   if (!running && (m_docs.live.m_programRunning == 1 || AutomaticRunActive(m_steps))) {
-    m_services.prompts.Notice(QStringLiteral("请先停止正在进行的自动化实验或升温！"));
+    m_services.prompts.Notice(tr("请先停止正在进行的自动化实验或升温！"));
     return;
   }
   m_editor = new CUAEDlg(m_steps, m_services.prompts, m_docs.compare, this);

@@ -224,6 +224,8 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void AddToComparison(const CKIVDoc& doc);
   void SaveComparison();
   void ShowAbout();
+  // The guide of the language the program speaks, in a window of its own.
+  void ShowUserGuide();
   void MainTick();
   void SafeStateTick();
   void FollowInJournal();

@@ -11,8 +11,6 @@
 #include "SettingsPassword.h"
 
 namespace {
-const QString kCaption = QStringLiteral("密码");
-const QString kWrongPassword = QStringLiteral("密码错误！");
 constexpr int kEditWidth = 180;  // px
 }  // namespace
 
@@ -23,16 +21,16 @@ CPasswordDlg::CPasswordDlg(QSettings& settings, Prompts& prompts, std::function<
       m_prompts(prompts),
       m_onAccepted(std::move(onAccepted)),
       m_edit(new QLineEdit) {
-  setWindowTitle(kCaption);
+  setWindowTitle(tr("密码"));
   m_edit->setEchoMode(QLineEdit::Password);
   m_edit->setMinimumWidth(kEditWidth);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("请输入密码："), m_edit);
+  form->addRow(tr("请输入密码："), m_edit);
 
   auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &CPasswordDlg::OnOK);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -58,7 +56,7 @@ void CPasswordDlg::OnOK() {
   m_password.clear();
   UpdateData(false);
   if (!match) {
-    m_prompts.Message(NoticeTitle(), kWrongPassword, PromptIcon::Information, PromptButtons::Ok);
+    m_prompts.Message(NoticeTitle(), tr("密码错误！"), PromptIcon::Information, PromptButtons::Ok);
     m_edit->setFocus();
     return;
   }

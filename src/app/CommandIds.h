@@ -38,6 +38,7 @@ inline constexpr int kDatabase = 32850;
 inline constexpr int kOpen = 57601;
 inline constexpr int kClose = 57602;
 inline constexpr int kAbout = 57664;
+inline constexpr int kUserGuide = 57670;  // F1
 inline constexpr int kExit = 57665;
 inline constexpr int kStatusBar = 59393;
 inline constexpr int kToolbar = 59392;

@@ -4,12 +4,13 @@
 #include <QFileInfo>
 
 #include "Identity.h"
+#include "IdentityTexts.h"
 #include "Prompts.h"
 
 namespace {
 void EnsureFolder(const QString& path, Prompts& prompts) {
   if (QFileInfo(path).isDir()) return;
-  if (!QDir().mkdir(path)) prompts.Notice(QString::fromUtf8(kFolderFailed));
+  if (!QDir().mkdir(path)) prompts.Notice(FolderFailedText());
 }
 }  // namespace
 

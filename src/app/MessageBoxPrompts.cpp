@@ -1,12 +1,17 @@
 #include "MessageBoxPrompts.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
+struct BoxText {
+  Q_DECLARE_TR_FUNCTIONS(MessageBoxPrompts)
+};
+
 QMessageBox::Icon IconOf(PromptIcon icon) {
   switch (icon) {
     case PromptIcon::Warning:
@@ -60,29 +65,30 @@ QString QtFilterOf(const QString& filter) {
 PromptAnswer MessageBoxPrompts::Message(const QString& title, const QString& text, PromptIcon icon,
                                         PromptButtons buttons) {
   QMessageBox box(IconOf(icon), title, text, ButtonsOf(buttons), m_parent);
-  // The program speaks Chinese whatever the system's language.
+  // The buttons speak the program's language, whatever Qt's own translation
+  // is (or is missing).
   const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
-      {QMessageBox::Ok, "确定"},
-      {QMessageBox::Cancel, "取消"},
-      {QMessageBox::Yes, "是"},
-      {QMessageBox::No, "否"}};
+      {QMessageBox::Ok, QT_TRANSLATE_NOOP("MessageBoxPrompts", "确定")},
+      {QMessageBox::Cancel, QT_TRANSLATE_NOOP("MessageBoxPrompts", "取消")},
+      {QMessageBox::Yes, QT_TRANSLATE_NOOP("MessageBoxPrompts", "是")},
+      {QMessageBox::No, QT_TRANSLATE_NOOP("MessageBoxPrompts", "否")}};
   for (const auto& [button, caption] : captions)
-    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
+    if (QAbstractButton* b = box.button(button)) b->setText(BoxText::tr(caption));
   if (buttons == PromptButtons::OpenKeepDelete) {
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("打开"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("删除"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("保留"));
+    box.button(QMessageBox::Yes)->setText(BoxText::tr("打开"));
+    box.button(QMessageBox::No)->setText(BoxText::tr("删除"));
+    box.button(QMessageBox::Cancel)->setText(BoxText::tr("保留"));
   }
   return AnswerOf(box.exec());
 }
 
 QString MessageBoxPrompts::OpenFileName(const QString& folder, const QString& filter) {
-  return QFileDialog::getOpenFileName(m_parent, QStringLiteral("打开"), folder, QtFilterOf(filter));
+  return QFileDialog::getOpenFileName(m_parent, BoxText::tr("打开"), folder, QtFilterOf(filter));
 }
 
 QString MessageBoxPrompts::SaveFileName(const QString& folder, const QString& proposedName,
                                         const QString& defaultExtension, const QString& filter) {
-  QFileDialog dialog(m_parent, QStringLiteral("另存为"), QDir(folder).filePath(proposedName),
+  QFileDialog dialog(m_parent, BoxText::tr("另存为"), QDir(folder).filePath(proposedName),
                      QtFilterOf(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(defaultExtension);

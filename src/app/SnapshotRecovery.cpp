@@ -1,5 +1,6 @@
 #include "SnapshotRecovery.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "CKIVDoc.h"
@@ -11,18 +12,22 @@
 
 namespace {
 
+struct RecoveryText {
+  Q_DECLARE_TR_FUNCTIONS(SnapshotRecovery)
+};
+
 constexpr double kSampleSeconds = 0.2;
 
 // Deleting cannot be undone, so the answer is asked for twice.
 void DeleteIfConfirmed(CrashSnapshotClaim& claim, Prompts& prompts) {
   const QString name = QFileInfo(claim.SnapshotPath()).fileName();
   const QString question =
-      QStringLiteral("确定删除数据快照 %1？删除后其中的数据无法恢复。").arg(name);
+      RecoveryText::tr("确定删除数据快照 %1？删除后其中的数据无法恢复。").arg(name);
   if (prompts.Message(NoticeTitle(), question, PromptIcon::Warning, PromptButtons::OkCancel) !=
       PromptAnswer::Ok)
     return;
   if (!claim.RemoveSnapshot())
-    prompts.Notice(QStringLiteral("数据快照删除失败：%1").arg(claim.SnapshotPath()));
+    prompts.Notice(RecoveryText::tr("数据快照删除失败：%1").arg(claim.SnapshotPath()));
 }
 
 // True when the snapshot is now shown on the opened-file page.
@@ -57,13 +62,13 @@ SnapshotSummary SummarizeSnapshot(const QString& path) {
 QString RecoveryQuestion(const SnapshotSummary& snapshot) {
   const double minutes = snapshot.samples * kSampleSeconds / 60.0;
   QString text =
-      QStringLiteral("发现上次未正常结束时的数据快照 %1（写于 %2），共 %3 个采样点，约 %4 分钟")
+      RecoveryText::tr("发现上次未正常结束时的数据快照 %1（写于 %2），共 %3 个采样点，约 %4 分钟")
           .arg(QFileInfo(snapshot.path).fileName(),
                snapshot.written.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")))
           .arg(snapshot.samples)
           .arg(minutes, 0, 'f', 1);
-  if (snapshot.damaged) text += QStringLiteral("（文件不完整）");
-  return text + QStringLiteral(
+  if (snapshot.damaged) text += RecoveryText::tr("（文件不完整）");
+  return text + RecoveryText::tr(
                     "。\n是否打开？\n打开：在打开页面中显示，另存为数据文件后快照即删除；\n"
                     "保留：下次启动时再询问；\n删除：删除快照文件。");
 }
@@ -85,6 +90,6 @@ int OfferSnapshotRecovery(const QString& dataFolder, Prompts& prompts, CMainFram
   }
   if (keptUnasked > 0)
     prompts.Notice(
-        QStringLiteral("另有 %1 个数据快照已保留，下次启动时将再次询问。").arg(keptUnasked));
+        RecoveryText::tr("另有 %1 个数据快照已保留，下次启动时将再次询问。").arg(keptUnasked));
   return offered;
 }

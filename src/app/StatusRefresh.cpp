@@ -1,13 +1,19 @@
 #include "StatusRefresh.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 
 #include "CKIVDoc.h"
+#include "FlowSetting.h"
 #include "FrameDecoder.h"
 #include "SignalUnits.h"
 
 namespace {
+struct StatusText {
+  Q_DECLARE_TR_FUNCTIONS(StatusRefresh)
+};
+
 constexpr std::int32_t kMillivoltFrom = 1000;
 
 std::int32_t Clamped(std::int64_t value) {
@@ -18,8 +24,9 @@ std::int32_t Clamped(std::int64_t value) {
 
 QString VoltagePaneText(std::int32_t microvolts) {
   if (microvolts <= -kMillivoltFrom || microvolts >= kMillivoltFrom)
-    return QString::asprintf("电压：%.3fmv", microvolts / kMicrovoltsPerMv);
-  return QString::asprintf("电压：%duv", microvolts);
+    return StatusText::tr("电压：%1mv")
+        .arg(QString::asprintf("%.3f", microvolts / kMicrovoltsPerMv));
+  return StatusText::tr("电压：%1uv").arg(microvolts);
 }
 
 StatusRefresh::StatusRefresh(const LiveReadings& readings, SampledReadings& sampled,
@@ -29,8 +36,8 @@ StatusRefresh::StatusRefresh(const LiveReadings& readings, SampledReadings& samp
 void StatusRefresh::RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity,
                                   StatusPanes& panes) {
   if (m_readings.alarm[alarm_slot::kFurnaceThermocouple].load() != 0) {
-    panes.SetPaneText(kVoltagePane, QStringLiteral("电压：已停止"));
-    panes.SetPaneText(kBedPane, QStringLiteral("床层温度：热电偶故障"));
+    panes.SetPaneText(kVoltagePane, StatusText::tr("电压：已停止"));
+    panes.SetPaneText(kBedPane, StatusText::tr("床层温度：热电偶故障"));
   } else {
     m_sampled.signalMean = SmoothSignal(m_readings);
     const std::int32_t signal =
@@ -39,7 +46,8 @@ void StatusRefresh::RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity
     m_doc.m_voltage.push_back(signal);
     m_doc.m_temperature.push_back(bed);
     panes.SetPaneText(kVoltagePane, VoltagePaneText(signal));
-    panes.SetPaneText(kBedPane, QString::asprintf("床层温度：%.1f℃", bed));
+    panes.SetPaneText(kBedPane,
+                      StatusText::tr("床层温度：%1℃").arg(QString::asprintf("%.1f", bed)));
   }
 
   for (int i = 0; i < kFlowChannels; ++i) m_sampled.flow[i] = m_readings.flow[i].load();
@@ -48,10 +56,12 @@ void StatusRefresh::RefreshStatus(std::int32_t zeroOffset, std::int32_t polarity
     m_sampled.flow[c] = flow;
     QString text;
     if (flow <= -1.0f) {
-      text = QString::asprintf("MFC-%d流量：未启用", c + 1);
+      text = StatusText::tr("MFC-%1流量：未启用").arg(c + 1);
     } else {
-      text = QString::asprintf("MFC-%d", c + 1) + m_doc.m_panelGas[c].gasName +
-             QString::asprintf("流量：%.1fml", flow);
+      // One message, so that English may name the gas where it reads well.
+      text = StatusText::tr("MFC-%1%2流量：%3ml")
+                 .arg(QString::number(c + 1), ShownGasLabel(m_doc.m_panelGas[c].gasName),
+                      QString::asprintf("%.1f", flow));
     }
     panes.SetPaneText(kFirstFlowPane + c, text);
   }

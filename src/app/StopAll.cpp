@@ -1,5 +1,6 @@
 #include "StopAll.h"
 
+#include <QCoreApplication>
 #include <functional>
 
 #include "AllOff.h"
@@ -47,25 +48,26 @@ bool ConfirmStopAll(CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts
                     [&doc, &commands, z] { ZoneOff(doc, commands, z); }};
   };
   const Activity activities[] = {
-      {[&] { return doc.m_uaeRunning != 0; }, "自定义实验将停止！已记录的数据将保存为未完成实验。",
+      {[&] { return doc.m_uaeRunning != 0; },
+       QT_TRANSLATE_NOOP("StopAll", "自定义实验将停止！已记录的数据将保存为未完成实验。"),
        [&] {
          if (endRun) return endRun();
          doc.m_uaeRunning = 0;
          frame.StopTimer(timer_id::kRunner);
          AllOff(doc, commands, pause);
        }},
-      {[&] { return Heating(doc, evidence); }, "程序升温将停止！",
+      {[&] { return Heating(doc, evidence); }, QT_TRANSLATE_NOOP("StopAll", "程序升温将停止！"),
        [&] {
          doc.m_programRunning = 0;
          commands.HeatStop();
        }},
-      {[&] { return Flowing(doc, evidence); }, "气体流量将停止！",
+      {[&] { return Flowing(doc, evidence); }, QT_TRANSLATE_NOOP("StopAll", "气体流量将停止！"),
        [&] { StopFlows(doc, commands); }},
-      zone(0, "TCD升温将停止！"),
-      zone(1, "六通阀升温将停止！"),
-      zone(2, "蒸汽发生器升温将停止！"),
-      zone(3, "管路升温将停止！"),
-      {[&] { return doc.m_coldOn != 0; }, "低温控制将停止！",
+      zone(0, QT_TRANSLATE_NOOP("StopAll", "TCD升温将停止！")),
+      zone(1, QT_TRANSLATE_NOOP("StopAll", "六通阀升温将停止！")),
+      zone(2, QT_TRANSLATE_NOOP("StopAll", "蒸汽发生器升温将停止！")),
+      zone(3, QT_TRANSLATE_NOOP("StopAll", "管路升温将停止！")),
+      {[&] { return doc.m_coldOn != 0; }, QT_TRANSLATE_NOOP("StopAll", "低温控制将停止！"),
        [&] {
          doc.m_coldOn = 0;
          commands.ColdTrapOff();
@@ -73,7 +75,7 @@ bool ConfirmStopAll(CKIVDoc& doc, CommandSender& commands, Pause& pause, Prompts
   };
   for (const Activity& activity : activities) {
     if (!activity.on()) continue;
-    if (prompts.Message(NoticeTitle(), QString::fromUtf8(activity.question),
+    if (prompts.Message(NoticeTitle(), QCoreApplication::translate("StopAll", activity.question),
                         PromptIcon::Information, PromptButtons::OkCancel) != PromptAnswer::Ok)
       return false;
     activity.stop();

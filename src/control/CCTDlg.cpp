@@ -22,8 +22,12 @@ namespace {
 constexpr int kComboWidthDlu = 80;
 constexpr int kEditWidthDlu = 50;
 
-const QString kStartCaption = QStringLiteral("开始升温");
-const QString kStopCaption = QStringLiteral("停止升温");
+QString StartCaption() {
+  return CCTDlg::tr("开始升温");
+}
+QString StopCaption() {
+  return CCTDlg::tr("停止升温");
+}
 
 }  // namespace
 
@@ -36,21 +40,22 @@ CCTDlg::CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, 
       m_commands(commands),
       m_prompts(prompts) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("恒温控制"));
+  setWindowTitle(tr("恒温控制"));
 
   m_category = new QComboBox;
   m_category->addItem(ZoneName(m_zone));
-  m_category->setFixedWidth(DluX(kComboWidthDlu));
+  // Wider only where the zone's name needs it; the row has room to its right.
+  m_category->setFixedWidth(std::max(DluX(kComboWidthDlu), m_category->sizeHint().width()));
   m_tempEdit = NewIntegerEdit();
   m_tempEdit->setFixedWidth(DluX(kEditWidthDlu));
-  m_startButton = new QPushButton(kStartCaption);
+  m_startButton = new QPushButton(StartCaption());
   m_startButton->setAutoDefault(false);
   m_startButton->setEnabled(m_mode != kPanelViewStep);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("类别：")), 0, 0, Qt::AlignRight);
+  grid->addWidget(new QLabel(tr("类别：")), 0, 0, Qt::AlignRight);
   grid->addWidget(m_category, 0, 1, 1, 2);
-  grid->addWidget(new QLabel(QStringLiteral("温度：")), 1, 0, Qt::AlignRight);
+  grid->addWidget(new QLabel(tr("温度：")), 1, 0, Qt::AlignRight);
   grid->addWidget(m_tempEdit, 1, 1);
   grid->addWidget(new QLabel(QStringLiteral("℃(50-200)")), 1, 2);
   auto* buttons = new QHBoxLayout;
@@ -118,7 +123,7 @@ void CCTDlg::OnCategoryChange() {
 
 void CCTDlg::ShowZoneState() {
   const bool on = ZoneOn() == 1;
-  m_startButton->setText(on ? kStopCaption : kStartCaption);
+  m_startButton->setText(on ? StopCaption() : StartCaption());
   m_tempEdit->setEnabled(!on);
 }
 

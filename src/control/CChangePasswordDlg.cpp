@@ -10,11 +10,6 @@
 #include "SettingsPassword.h"
 
 namespace {
-const QString kCaption = QStringLiteral("修改密码");
-const QString kEmpty = QStringLiteral("新密码不能为空！");
-const QString kMismatch = QStringLiteral("两次输入的密码不一致！");
-const QString kNotSaved = QStringLiteral("新密码无法保存！");
-const QString kChanged = QStringLiteral("密码已修改！");
 constexpr int kEditWidth = 180;  // px
 
 QLineEdit* MaskedEdit() {
@@ -31,14 +26,14 @@ CChangePasswordDlg::CChangePasswordDlg(QSettings& settings, Prompts& prompts, QW
       m_prompts(prompts),
       m_newEdit(MaskedEdit()),
       m_repeatEdit(MaskedEdit()) {
-  setWindowTitle(kCaption);
+  setWindowTitle(tr("修改密码"));
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("新密码："), m_newEdit);
-  form->addRow(QStringLiteral("确认新密码："), m_repeatEdit);
+  form->addRow(tr("新密码："), m_newEdit);
+  form->addRow(tr("确认新密码："), m_repeatEdit);
 
   auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  buttons->addButton(tr("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(tr("取消"), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &CChangePasswordDlg::OnOK);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -69,16 +64,16 @@ void CChangePasswordDlg::OnOK() {
   UpdateData(true);
   QString problem;
   if (m_newPassword.isEmpty())
-    problem = kEmpty;
+    problem = tr("新密码不能为空！");
   else if (m_newPassword != m_repeated)
-    problem = kMismatch;
+    problem = tr("两次输入的密码不一致！");
   else if (!SettingsPassword::Change(m_settings, m_newPassword))
-    problem = kNotSaved;
+    problem = tr("新密码无法保存！");
   ClearEntries();
   if (!problem.isEmpty()) {
     m_prompts.Notice(problem);
     return;
   }
-  m_prompts.Notice(kChanged);
+  m_prompts.Notice(tr("密码已修改！"));
   accept();
 }

@@ -16,7 +16,7 @@ constexpr int kButtonWidthDlu = 50;
 CControlDlg1::CControlDlg1(CKIVDoc& doc, CommandSender& commands, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_commands(commands) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("控制"));
+  setWindowTitle(tr("控制"));
   m_upDown = new QPushButton;
   m_forwardBack = new QPushButton;
   for (QPushButton* b : {m_upDown, m_forwardBack}) {
@@ -26,7 +26,7 @@ CControlDlg1::CControlDlg1(CKIVDoc& doc, CommandSender& commands, QWidget* paren
   // The sample-tube lock of other models has no counterpart on this one, so
   // its rows are not shown.
   auto* layout = new QGridLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("电炉：")), 0, 0);
+  layout->addWidget(new QLabel(tr("电炉：")), 0, 0);
   layout->addWidget(m_upDown, 0, 1);
   layout->addWidget(m_forwardBack, 0, 2);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -40,9 +40,8 @@ CControlDlg1::CControlDlg1(CKIVDoc& doc, CommandSender& commands, QWidget* paren
 }
 
 void CControlDlg1::RefreshCaptions() {
-  m_upDown->setText(m_doc.m_furnaceUp == 1 ? QStringLiteral("下降") : QStringLiteral("上升"));
-  m_forwardBack->setText(m_doc.m_furnaceForward == 1 ? QStringLiteral("后移")
-                                                     : QStringLiteral("前移"));
+  m_upDown->setText(m_doc.m_furnaceUp == 1 ? tr("下降") : tr("上升"));
+  m_forwardBack->setText(m_doc.m_furnaceForward == 1 ? tr("后移") : tr("前移"));
   if (m_doc.m_furnaceUp == 1) m_forwardBack->setEnabled(false);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "CKIVDoc.h"
 #include "DialogUnits.h"
@@ -56,9 +57,9 @@ CFlowSetDlg::CFlowSetDlg(Mode mode, int channel, CKIVDoc& doc, CommandSender& co
       m_commands(commands),
       m_prompts(prompts) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("流量设置"));
-  setFixedSize(kDialogSize);
+  setWindowTitle(tr("流量设置"));
   BuildControls();
+  WidenForGasNames();
   LoadEntry();
 
   // Any change after loading makes the choice worth sending again.
@@ -71,35 +72,48 @@ CFlowSetDlg::CFlowSetDlg(Mode mode, int channel, CKIVDoc& doc, CommandSender& co
 }
 
 void CFlowSetDlg::BuildControls() {
-  AddLabel(this, QStringLiteral("通道："), kLabelX, kChannelRow, kFieldX - kLabelX);
+  AddLabel(this, tr("通道："), kLabelX, kChannelRow, kFieldX - kLabelX);
   m_channelList = new QComboBox(this);
   m_channelList->setGeometry(DluRect(kFieldX, kChannelRow, kListWidth, kRowHeight));
   m_channelList->addItem(QString::asprintf("MFC-%d", m_channel));
   m_channelList->setCurrentIndex(0);
 
   const int rows[] = {kGasARow, kGasBRow};
-  const QString names[] = {QStringLiteral("A气体："), QStringLiteral("B气体：")};
+  const QString names[] = {tr("A气体："), tr("B气体：")};
   QComboBox** lists[] = {&m_gasAList, &m_gasBList};
   QLineEdit** shares[] = {&m_ratioAEdit, &m_ratioBEdit};
   for (int i = 0; i < 2; ++i) {
     AddLabel(this, names[i], kLabelX, rows[i], kFieldX - kLabelX);
     *lists[i] = NewGasList(this);
     (*lists[i])->setGeometry(DluRect(kFieldX, rows[i], kListWidth, kRowHeight));
-    AddLabel(this, QStringLiteral("比例："), kShareLabelX, rows[i], kShareEditX - kShareLabelX);
+    AddLabel(this, tr("比例："), kShareLabelX, rows[i], kShareEditX - kShareLabelX);
     *shares[i] = NewIntegerEdit(this);
     (*shares[i])->setGeometry(DluRect(kShareEditX, rows[i], kShareEditWidth, kRowHeight));
     AddLabel(this, QStringLiteral("%"), kShareEditX + kShareEditWidth + kUnitGap, rows[i], 10);
   }
 
-  AddLabel(this, QStringLiteral("流量："), kLabelX, kFlowRow, kFieldX - kLabelX);
+  AddLabel(this, tr("流量："), kLabelX, kFlowRow, kFieldX - kLabelX);
   m_flowEdit = NewIntegerEdit(this);
   m_flowEdit->setGeometry(DluRect(kFieldX, kFlowRow, kFlowEditWidth, kRowHeight));
   ShowInteger(*m_flowEdit, kDefaultFlow);
   AddLabel(this, QStringLiteral("ml"), kFieldX + kFlowEditWidth + kUnitGap, kFlowRow, 12);
 
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(DluRect(kOkX, kOkRow, kOkWidth, kRowHeight));
   m_okButton->setEnabled(false);
+}
+
+// The gas lists take the width their longest name needs (never less than the
+// standard width); the share fields and the button move right by as much, and
+// the dialog grows with them.
+void CFlowSetDlg::WidenForGasNames() {
+  const int standard = DluX(kListWidth);
+  const int extra = std::max(0, m_gasAList->sizeHint().width() - standard);
+  const int shareX = DluX(kShareLabelX);
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->x() >= shareX || child == m_okButton) child->move(child->x() + extra, child->y());
+  for (QComboBox* list : {m_gasAList, m_gasBList}) list->resize(standard + extra, list->height());
+  setFixedSize(kDialogSize + QSize(extra, 0));
 }
 
 void CFlowSetDlg::LoadEntry() {

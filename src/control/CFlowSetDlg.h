@@ -59,6 +59,7 @@ class CFlowSetDlg : public QDialog {
 
  private:
   void BuildControls();
+  void WidenForGasNames();
   void LoadEntry();
   void EnableOk();
 

@@ -48,10 +48,10 @@ CGPCDlg::CGPCDlg(PanelMode mode, CKIVDoc& doc, const LiveReadings& readings,
       m_prompts(prompts),
       m_bitmap(kPanelWidth, kPanelHeight, QImage::Format_ARGB32_Premultiplied) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("气路控制"));
+  setWindowTitle(tr("气路控制"));
   setFixedSize(kPanelWidth, kPanelHeight);
 
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(QRect(QPoint(kPanelOkButton.x, kPanelOkButton.y), kOkButtonSize));
   m_okButton->setAutoDefault(false);
   m_okButton->setVisible(m_mode == kPanelNewStep);

@@ -33,13 +33,27 @@ constexpr int kListWidthDlu = 330;
 constexpr int kListHeightDlu = 110;
 constexpr int kEditWidthDlu = 50;
 
-const QString kAddCaption = QStringLiteral("添加");
-const QString kModifyCaption = QStringLiteral("修改");
-const QString kStartCaption = QStringLiteral("开始升温");
-const QString kStopCaption = QStringLiteral("停止升温");
-const QString kStoreCaption = QStringLiteral("确定");
-const QString kColdStartCaption = QStringLiteral("开始");
-const QString kColdStopCaption = QStringLiteral("停止");
+QString AddCaption() {
+  return CHeatDlg::tr("添加");
+}
+QString ModifyCaption() {
+  return CHeatDlg::tr("修改");
+}
+QString StartCaption() {
+  return CHeatDlg::tr("开始升温");
+}
+QString StopCaption() {
+  return CHeatDlg::tr("停止升温");
+}
+QString StoreCaption() {
+  return CHeatDlg::tr("确定");
+}
+QString ColdStartCaption() {
+  return CHeatDlg::tr("开始");
+}
+QString ColdStopCaption() {
+  return CHeatDlg::tr("停止");
+}
 
 }  // namespace
 
@@ -53,7 +67,7 @@ CHeatDlg::CHeatDlg(Mode mode, CKIVDoc& doc, CommandSender& commands, Pause& paus
       m_prompts(prompts),
       m_frame(frame) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("升温控制"));
+  setWindowTitle(tr("升温控制"));
   BuildWidgets();
   LoadProgram();
   m_editColdTemp = m_doc.m_coldTemp;
@@ -90,10 +104,10 @@ void CHeatDlg::BuildWidgets() {
     edit->setFixedWidth(DluX(kEditWidthDlu));
   m_list = new QListWidget;
   m_list->setMinimumSize(DluSize(kListWidthDlu, kListHeightDlu));
-  m_addButton = new QPushButton(kAddCaption);
-  m_clearButton = new QPushButton(QStringLiteral("清空"));
-  m_startButton = new QPushButton(kStartCaption);
-  m_coldButton = new QPushButton(kColdStartCaption);
+  m_addButton = new QPushButton(AddCaption());
+  m_clearButton = new QPushButton(tr("清空"));
+  m_startButton = new QPushButton(StartCaption());
+  m_coldButton = new QPushButton(ColdStartCaption());
   m_startButton->setDefault(false);
   m_startButton->setAutoDefault(false);
   for (QPushButton* b : {m_addButton, m_clearButton, m_coldButton}) b->setAutoDefault(false);
@@ -103,13 +117,13 @@ void CHeatDlg::BuildWidgets() {
     const char* name;
     QLineEdit* edit;
     const char* range;
-  } rows[] = {{"温度：", m_tempEdit, "℃(0-1200)"},
-              {"升温速率：", m_rateEdit, "℃/min(1-30)"},
-              {"恒温时间：", m_holdEdit, "min(0-9999)"}};
+  } rows[] = {{QT_TR_NOOP("温度："), m_tempEdit, "℃(0-1200)"},
+              {QT_TR_NOOP("升温速率："), m_rateEdit, "℃/min(1-30)"},
+              {QT_TR_NOOP("恒温时间："), m_holdEdit, "min(0-9999)"}};
   edits->addWidget(m_segmentLabel, 0, 0, 1, 3);
   int r = 1;
   for (const auto& row : rows) {
-    edits->addWidget(new QLabel(QString::fromUtf8(row.name)), r, 0, Qt::AlignRight);
+    edits->addWidget(new QLabel(tr(row.name)), r, 0, Qt::AlignRight);
     edits->addWidget(row.edit, r, 1);
     edits->addWidget(new QLabel(QString::fromUtf8(row.range)), r, 2);
     ++r;
@@ -122,15 +136,15 @@ void CHeatDlg::BuildWidgets() {
   actions->addWidget(m_clearButton);
   actions->addWidget(m_startButton);
 
-  auto* bed = new QGroupBox(QStringLiteral("床层"));
+  auto* bed = new QGroupBox(tr("床层"));
   auto* bedLayout = new QVBoxLayout(bed);
   bedLayout->addLayout(edits);
   bedLayout->addWidget(m_list);
   bedLayout->addLayout(actions);
 
-  auto* cold = new QGroupBox(QStringLiteral("低温"));
+  auto* cold = new QGroupBox(tr("低温"));
   auto* coldLayout = new QHBoxLayout(cold);
-  coldLayout->addWidget(new QLabel(QStringLiteral("温度：")));
+  coldLayout->addWidget(new QLabel(tr("温度：")));
   coldLayout->addWidget(m_coldEdit);
   coldLayout->addWidget(new QLabel(QStringLiteral("℃(0 ~ -160)")));
   coldLayout->addStretch(1);
@@ -198,7 +212,7 @@ void CHeatDlg::FillList() {
 // segment; the row is deselected so that clicking it again modifies it.
 void CHeatDlg::ShowAddMode() {
   m_modifying = false;
-  m_addButton->setText(kAddCaption);
+  m_addButton->setText(AddCaption());
   m_rateEdit->setEnabled(true);
   m_segmentLabel->setText(NextSegmentLabel(m_segments.count));
   m_list->blockSignals(true);
@@ -208,12 +222,12 @@ void CHeatDlg::ShowAddMode() {
 
 void CHeatDlg::ShowRunState() {
   if (m_mode == kManualMode) {
-    m_startButton->setText(m_running ? kStopCaption : kStartCaption);
+    m_startButton->setText(m_running ? StopCaption() : StartCaption());
     m_clearButton->setEnabled(!m_running);
   } else {
-    m_startButton->setText(kStoreCaption);
+    m_startButton->setText(StoreCaption());
   }
-  m_coldButton->setText(m_doc.m_coldOn == 1 ? kColdStopCaption : kColdStartCaption);
+  m_coldButton->setText(m_doc.m_coldOn == 1 ? ColdStopCaption() : ColdStartCaption());
 }
 
 void CHeatDlg::SyncRunState() {
@@ -225,7 +239,7 @@ void CHeatDlg::OnSelectRow(int row) {
   if (row <= 0 || row > m_segments.count) return;
   m_selectedRow = row;
   m_modifying = true;
-  m_addButton->setText(kModifyCaption);
+  m_addButton->setText(ModifyCaption());
   m_rateEdit->setEnabled(false);
   m_segmentLabel->setText(SegmentLabel(row));
   m_editTemp = m_segments.temp[row - 1];
@@ -340,7 +354,7 @@ void CHeatDlg::StoreStep() {
 void CHeatDlg::OnColdStartStop() {
   if (!UpdateData(true)) return;
   if (!ColdSetpointValid(m_editColdTemp)) {
-    m_prompts.Notice(QStringLiteral("温度 无效！"));
+    m_prompts.Notice(tr("温度 无效！"));
     return;
   }
   m_doc.m_coldTemp = m_editColdTemp;

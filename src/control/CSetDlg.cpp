@@ -20,14 +20,15 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("设置");
-const QString kOk = QStringLiteral("确定");
-const QString kStart = QStringLiteral("开始");
-const QString kStop = QStringLiteral("停止");
-const QString kPurgeNotice =
-    QStringLiteral("气路清洗前请将气体换成氮气或空气等无腐蚀性气体，并确保清洗气路畅通！");
-const QString kConfirmStart = QStringLiteral("确定开始气路清洗？");
-const QString kConfirmClose = QStringLiteral("气路清洗将停止！");
+QString OkCaption() {
+  return CSetDlg::tr("确定");
+}
+QString StartCaption() {
+  return CSetDlg::tr("开始");
+}
+QString StopCaption() {
+  return CSetDlg::tr("停止");
+}
 
 constexpr int kEditWidth = 80;     // px
 constexpr int kNoticeWidth = 220;  // px; the notice wraps inside it
@@ -83,7 +84,7 @@ void AddEditRow(QGridLayout* grid, int row, const QString& label, QLineEdit* edi
 CSetDlg::CSetDlg(CKIVDoc& doc, CommandSender& commands, Prompts& prompts, QSettings& settings,
                  QWidget* parent)
     : QDialog(parent), m_doc(doc), m_commands(commands), m_prompts(prompts), m_settings(settings) {
-  setWindowTitle(kCaption);
+  setWindowTitle(tr("设置"));
   m_purgeTimer.setInterval(kPurgeTickMs);
   connect(&m_purgeTimer, &QTimer::timeout, this, &CSetDlg::PurgeTick);
 
@@ -94,7 +95,7 @@ CSetDlg::CSetDlg(CKIVDoc& doc, CommandSender& commands, Prompts& prompts, QSetti
   grid->addWidget(MakeBridgeVoltageGroup(), 3, 0);
   grid->addWidget(MakePurgeGroup(), 0, 1, 4, 1);
 
-  auto* passwordButton = GroupButton(QStringLiteral("修改密码"));
+  auto* passwordButton = GroupButton(tr("修改密码"));
   passwordButton->setObjectName(QStringLiteral("changePassword"));
   connect(passwordButton, &QPushButton::clicked, this, &CSetDlg::OnChangePassword);
   auto* bottom = new QHBoxLayout;
@@ -122,15 +123,15 @@ CSetDlg::~CSetDlg() {
 }
 
 QGroupBox* CSetDlg::MakeRangeGroup() {
-  auto* group = new QGroupBox(QStringLiteral("流量量程"));
+  auto* group = new QGroupBox(tr("流量量程"));
   auto* grid = new QGridLayout(group);
   m_rangeChannelList = ChannelList();
   m_rangeEdit = NumberEdit();
-  auto* ok = GroupButton(kOk);
+  auto* ok = GroupButton(OkCaption());
   ok->setObjectName(QStringLiteral("rangeOk"));
-  grid->addWidget(new QLabel(QStringLiteral("通道：")), 0, 0);
+  grid->addWidget(new QLabel(tr("通道：")), 0, 0);
   grid->addWidget(m_rangeChannelList, 0, 1);
-  AddEditRow(grid, 1, QStringLiteral("量程："), m_rangeEdit, QStringLiteral("ml"), ok);
+  AddEditRow(grid, 1, tr("量程："), m_rangeEdit, QStringLiteral("ml"), ok);
   connect(m_rangeChannelList, &QComboBox::currentIndexChanged, this,
           &CSetDlg::OnRangeChannelChanged);
   connect(m_rangeEdit, &QLineEdit::returnPressed, this, &CSetDlg::OnRangeOk);
@@ -139,55 +140,56 @@ QGroupBox* CSetDlg::MakeRangeGroup() {
 }
 
 QGroupBox* CSetDlg::MakeOvershootGroup() {
-  auto* group = new QGroupBox(QStringLiteral("超调抑制(程序升温)"));
+  auto* group = new QGroupBox(tr("超调抑制(程序升温)"));
   auto* grid = new QGridLayout(group);
   m_overshootEdit = NumberEdit();
-  auto* ok = GroupButton(kOk);
+  auto* ok = GroupButton(OkCaption());
   ok->setObjectName(QStringLiteral("overshootOk"));
-  AddEditRow(grid, 0, QStringLiteral("数值："), m_overshootEdit, QStringLiteral("(1-10)"), ok);
+  AddEditRow(grid, 0, tr("数值："), m_overshootEdit, QStringLiteral("(1-10)"), ok);
   connect(m_overshootEdit, &QLineEdit::returnPressed, this, &CSetDlg::OnOvershootOk);
   connect(ok, &QPushButton::clicked, this, &CSetDlg::OnOvershootOk);
   return group;
 }
 
 QGroupBox* CSetDlg::MakeLoopVolumeGroup() {
-  auto* group = new QGroupBox(QStringLiteral("定量环体积"));
+  auto* group = new QGroupBox(tr("定量环体积"));
   auto* grid = new QGridLayout(group);
   m_loopVolumeEdit = NumberEdit();
-  auto* ok = GroupButton(kOk);
+  auto* ok = GroupButton(OkCaption());
   ok->setObjectName(QStringLiteral("loopVolumeOk"));
-  AddEditRow(grid, 0, QStringLiteral("体积："), m_loopVolumeEdit, QStringLiteral("ml"), ok);
+  AddEditRow(grid, 0, tr("体积："), m_loopVolumeEdit, QStringLiteral("ml"), ok);
   connect(m_loopVolumeEdit, &QLineEdit::returnPressed, this, &CSetDlg::OnLoopVolumeOk);
   connect(ok, &QPushButton::clicked, this, &CSetDlg::OnLoopVolumeOk);
   return group;
 }
 
 QGroupBox* CSetDlg::MakeBridgeVoltageGroup() {
-  auto* group = new QGroupBox(QStringLiteral("TCD桥压"));
+  auto* group = new QGroupBox(tr("TCD桥压"));
   auto* grid = new QGridLayout(group);
   m_bridgeVoltageEdit = NumberEdit();
-  auto* ok = GroupButton(kOk);
+  auto* ok = GroupButton(OkCaption());
   ok->setObjectName(QStringLiteral("bridgeVoltageOk"));
-  AddEditRow(grid, 0, QStringLiteral("桥压："), m_bridgeVoltageEdit, QStringLiteral("v(0-14)"), ok);
+  AddEditRow(grid, 0, tr("桥压："), m_bridgeVoltageEdit, QStringLiteral("v(0-14)"), ok);
   connect(m_bridgeVoltageEdit, &QLineEdit::returnPressed, this, &CSetDlg::OnBridgeVoltageOk);
   connect(ok, &QPushButton::clicked, this, &CSetDlg::OnBridgeVoltageOk);
   return group;
 }
 
 QGroupBox* CSetDlg::MakePurgeGroup() {
-  auto* group = new QGroupBox(QStringLiteral("气路清洗"));
-  auto* notice = new QLabel(kPurgeNotice);
+  auto* group = new QGroupBox(tr("气路清洗"));
+  auto* notice =
+      new QLabel(tr("气路清洗前请将气体换成氮气或空气等无腐蚀性气体，并确保清洗气路畅通！"));
   notice->setWordWrap(true);
   notice->setFixedWidth(kNoticeWidth);
   m_remainingLabel = new QLabel;
   m_purgeChannelList = ChannelList();
-  m_purgeButton = GroupButton(kStart);
+  m_purgeButton = GroupButton(StartCaption());
   connect(m_purgeButton, &QPushButton::clicked, this, &CSetDlg::OnPurgeButton);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("清洗完成剩余时间[s]：")), 0, 0);
+  grid->addWidget(new QLabel(tr("清洗完成剩余时间[s]：")), 0, 0);
   grid->addWidget(m_remainingLabel, 0, 1);
-  grid->addWidget(new QLabel(QStringLiteral("通道：")), 1, 0);
+  grid->addWidget(new QLabel(tr("通道：")), 1, 0);
   grid->addWidget(m_purgeChannelList, 1, 1);
   auto* buttonRow = new QHBoxLayout;
   buttonRow->addStretch();
@@ -224,7 +226,7 @@ void CSetDlg::UpdateData(bool save) {
 // typing in the other groups.
 void CSetDlg::ShowPurgeState() {
   m_remainingLabel->setText(QString::number(m_remaining));
-  m_purgeButton->setText(m_purgeRunning ? kStop : kStart);
+  m_purgeButton->setText(m_purgeRunning ? StopCaption() : StartCaption());
   m_purgeChannelList->setEnabled(!m_purgeRunning);
 }
 
@@ -279,7 +281,7 @@ void CSetDlg::OnPurgeButton() {
     StopPurge();
     return;
   }
-  if (m_prompts.Message(NoticeTitle(), kConfirmStart, PromptIcon::Information,
+  if (m_prompts.Message(NoticeTitle(), tr("确定开始气路清洗？"), PromptIcon::Information,
                         PromptButtons::OkCancel) != PromptAnswer::Ok)
     return;
   m_purgeChannel = m_purgeChannelList->currentIndex();
@@ -310,7 +312,7 @@ void CSetDlg::StopPurge() {
 
 void CSetDlg::reject() {
   if (m_purgeRunning) {
-    if (m_prompts.Message(NoticeTitle(), kConfirmClose, PromptIcon::Information,
+    if (m_prompts.Message(NoticeTitle(), tr("气路清洗将停止！"), PromptIcon::Information,
                           PromptButtons::OkCancel) != PromptAnswer::Ok)
       return;
   }

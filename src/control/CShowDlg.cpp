@@ -27,16 +27,16 @@ QGroupBox* Group(const QString& title, const std::array<QLabel*, kReadingsTextCo
 CShowDlg::CShowDlg(const LiveReadings& readings, QWidget* parent)
     : QDialog(parent), m_readings(readings) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("显示"));
+  setWindowTitle(tr("显示"));
   for (QLabel*& text : m_texts) {
     text = new QLabel;
     text->setMinimumWidth(DluX(kTextWidthDlu));
   }
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Group(QStringLiteral("温度"), m_texts, 0, kShownTemperatures));
-  layout->addWidget(Group(QStringLiteral("压力"), m_texts, kShownTemperatures, kPressureChannels));
-  layout->addWidget(Group(QStringLiteral("流量"), m_texts, kShownTemperatures + kPressureChannels,
-                          kFlowChannels));
+  layout->addWidget(Group(tr("温度"), m_texts, 0, kShownTemperatures));
+  layout->addWidget(Group(tr("压力"), m_texts, kShownTemperatures, kPressureChannels));
+  layout->addWidget(
+      Group(tr("流量"), m_texts, kShownTemperatures + kPressureChannels, kFlowChannels));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   Refresh();

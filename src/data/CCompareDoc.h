@@ -8,6 +8,7 @@
 // Threads: main thread, like the other documents.
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -27,7 +28,7 @@ class CCompareDoc {
   static constexpr std::int32_t kDocKind = 2;
   static constexpr std::int32_t kNoCurve = -1;
 
-  QString Title() const { return QStringLiteral("比较页面"); }
+  QString Title() const { return QCoreApplication::translate("CCompareDoc", "比较页面"); }
   int CurveCount() const { return static_cast<int>(m_curveVolt.size()); }
 
   // A curve's samples; its name and colour follow from the style dialog

@@ -1,12 +1,21 @@
 #include "CKIVDoc.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <utility>
 
 CKIVDoc::CKIVDoc() = default;
 
+QString DefaultExperimentFileName() {
+  return QCoreApplication::translate("CKIVDoc", "实验");
+}
+
+// The live page opens after the language is installed, but its document is
+// made before: the name it proposes is filled in again here, in the language
+// the page speaks. The settings read next put back a name the user gave.
 bool CKIVDoc::OnNewDocument() {
-  SetTitle(QStringLiteral("主页面"));
+  SetTitle(QCoreApplication::translate("CKIVDoc", "主页面"));
+  m_fileName = DefaultExperimentFileName();
   return true;
 }
 

@@ -57,6 +57,11 @@ struct SettingsReserved {
 inline constexpr std::int32_t kNothingDeleted = -1;
 inline constexpr std::int32_t kDocKindSeries = 0;  // live and opened-file documents
 
+// The data file name the experiment information proposes ("实验" in Chinese),
+// in the language installed when it is filled in. Stored as the user's
+// choice once filled in; never compared.
+QString DefaultExperimentFileName();
+
 class CKIVDoc {
  public:
   CKIVDoc();
@@ -64,7 +69,7 @@ class CKIVDoc {
   CKIVDoc(const CKIVDoc&) = delete;
   CKIVDoc& operator=(const CKIVDoc&) = delete;
 
-  // Names the page; always succeeds.
+  // Names the page and proposes the default data file name; always succeeds.
   virtual bool OnNewDocument();
   const QString& Title() const { return m_title; }
   void SetTitle(const QString& title) { m_title = title; }
@@ -180,7 +185,7 @@ class CKIVDoc {
   std::optional<RunProgram> m_runProgram;
 
   // Experiment information.
-  QString m_fileName = QStringLiteral("实验");
+  QString m_fileName = DefaultExperimentFileName();
   QString m_infoModel;
   QString m_infoTypeText;
   QString m_infoSample;

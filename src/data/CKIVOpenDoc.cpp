@@ -1,6 +1,8 @@
 #include "CKIVOpenDoc.h"
 
+#include <QCoreApplication>
+
 bool CKIVOpenDoc::OnNewDocument() {
-  SetTitle(QStringLiteral("打开页面"));
+  SetTitle(QCoreApplication::translate("CKIVOpenDoc", "打开页面"));
   return true;
 }

@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 
 namespace {
 
+// The same in every language: a name, not a caption.
 constexpr char kSheetName[] = "DSO_DX";
 constexpr int kTemperatureDecimals = 1;
 // The sheet's own limit, header row included.
@@ -35,8 +37,10 @@ std::size_t LongestCurve(const CCompareDoc& doc) {
 
 bool WriteHeader(lxw_worksheet* sheet, int curves) {
   for (int k = 0; k < curves; ++k) {
-    const QByteArray volt = QStringLiteral("电压%1（uv）").arg(k + 1).toUtf8();
-    const QByteArray temp = QStringLiteral("温度%1（℃）").arg(k + 1).toUtf8();
+    const QByteArray volt =
+        QCoreApplication::translate("CompareSpreadsheet", "电压%1（uv）").arg(k + 1).toUtf8();
+    const QByteArray temp =
+        QCoreApplication::translate("CompareSpreadsheet", "温度%1（℃）").arg(k + 1).toUtf8();
     if (worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(2 * k), volt.constData(),
                                nullptr) != LXW_NO_ERROR ||
         worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(2 * k + 1), temp.constData(),

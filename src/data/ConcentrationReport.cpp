@@ -1,5 +1,6 @@
 #include "ConcentrationReport.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,14 @@ namespace {
 constexpr float kBaselineStart = 10000.0f;  // the lowest value starts here
 constexpr float kSamplesPerMinute = 300.0f;
 constexpr float kAreaFactor = 1000000.0f;
+// The unit label goes into the report file as it is made here and is read
+// back from there: it stays in the program's own words, and the pages show
+// its caption in the reader's language.
 const QString kMassUnitCaption = QStringLiteral("浓度(mg/m3)");
+
+struct ConcText {
+  Q_DECLARE_TR_FUNCTIONS(ConcentrationReport)
+};
 
 QString UnitLabel(const CKIVDoc& doc) {
   switch (doc.m_concUnit) {
@@ -94,8 +102,8 @@ QString ConcentrationInputsInvalid(const QString& flow, std::int32_t year, std::
                                    std::int32_t day) {
   bool number = false;
   const double q = flow.trimmed().toDouble(&number);
-  if (!number || !std::isfinite(q) || q < 0.0) return QStringLiteral("气体流量 无效！");
+  if (!number || !std::isfinite(q) || q < 0.0) return ConcText::tr("气体流量 无效！");
   const bool noDate = year == 0 && month == 0 && day == 0;
-  if (!noDate && !QDate(year, month, day).isValid()) return QStringLiteral("检测日期 无效！");
+  if (!noDate && !QDate(year, month, day).isValid()) return ConcText::tr("检测日期 无效！");
   return {};
 }

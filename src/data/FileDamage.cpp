@@ -1,17 +1,23 @@
 #include "FileDamage.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+struct DamageText {
+  Q_DECLARE_TR_FUNCTIONS(FileDamage)
+};
 
 QString Reason(FileDamage damage) {
   switch (damage) {
     case FileDamage::CutShort:
-      return QStringLiteral("内容不完整");
+      return DamageText::tr("内容不完整");
     case FileDamage::CountBeyondEnd:
-      return QStringLiteral("数据个数超出文件长度");
+      return DamageText::tr("数据个数超出文件长度");
     case FileDamage::NegativeCount:
-      return QStringLiteral("数据个数为负数");
+      return DamageText::tr("数据个数为负数");
     case FileDamage::TrailingBytes:
-      return QStringLiteral("文件末尾有多余数据");
+      return DamageText::tr("文件末尾有多余数据");
     case FileDamage::None:
       break;
   }
@@ -22,9 +28,8 @@ QString Reason(FileDamage damage) {
 
 QString DamagedNotice(FileDamage damage) {
   const QString reason = Reason(damage);
-  const QString head = QStringLiteral("文件已损坏");
-  if (reason.isEmpty()) return head;
-  return head + QStringLiteral("：") + reason + QStringLiteral("。已显示读取到的内容。");
+  if (reason.isEmpty()) return DamageText::tr("文件已损坏");
+  return DamageText::tr("文件已损坏：%1。已显示读取到的内容。").arg(reason);
 }
 
 QString DamageName(FileDamage damage) {

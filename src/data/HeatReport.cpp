@@ -1,27 +1,33 @@
 #include "HeatReport.h"
 
+#include <QCoreApplication>
+
 namespace {
 constexpr double kMolarVolumeLitres = 22.414;
+
+struct HeatText {
+  Q_DECLARE_TR_FUNCTIONS(HeatReport)
+};
 
 QString AmountName(std::int32_t expType) {
   switch (expType) {
     case 0:
-      return QStringLiteral("耗氢量");
+      return HeatText::tr("耗氢量");
     case 1:
-      return QStringLiteral("耗气量");
+      return HeatText::tr("耗气量");
     case 3:
-      return QStringLiteral("碱量");
+      return HeatText::tr("碱量");
     case 4:
-      return QStringLiteral("酸量");
+      return HeatText::tr("酸量");
     default:
-      return QStringLiteral("脱附量");
+      return HeatText::tr("脱附量");
   }
 }
 }  // namespace
 
 AmountCaptions AmountCaptionsFor(std::int32_t expType) {
   const QString name = AmountName(expType);
-  return {name + QStringLiteral("[mmol/g]："), name + QStringLiteral("[ml/g]：")};
+  return {HeatText::tr("%1[mmol/g]：").arg(name), HeatText::tr("%1[ml/g]：").arg(name)};
 }
 
 QString AmountLabel(std::int32_t expType) {

@@ -1,5 +1,6 @@
 #include "Kissinger.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,10 +14,14 @@ namespace {
 constexpr double kSampleSeconds = 0.2;
 constexpr double kSecondsPerMinute = 60.0;
 
+struct KissingerText {
+  Q_DECLARE_TR_FUNCTIONS(Kissinger)
+};
+
 QString CurveName(const CCompareDoc& doc, int curve) {
   if (curve < static_cast<int>(doc.m_curveName.size()) && !doc.m_curveName[curve].isEmpty())
     return doc.m_curveName[curve];
-  return QStringLiteral("曲线%1").arg(curve + 1);
+  return KissingerText::tr("曲线%1").arg(curve + 1);
 }
 
 // The marks of a curve, from every list that names it.
@@ -42,14 +47,14 @@ QString CollectPoints(const CCompareDoc& doc, std::vector<KissingerPoint>& point
     p.curve = k;
     p.name = CurveName(doc, k);
     const std::vector<float> marks = MarksOf(doc, k);
-    if (marks.size() != 1) return QStringLiteral("曲线“%1”须恰好标记一个Tm值！").arg(p.name);
+    if (marks.size() != 1) return KissingerText::tr("曲线“%1”须恰好标记一个Tm值！").arg(p.name);
     p.tmCelsius = marks[0];
     const double tmKelvin = p.tmCelsius + kKelvinOffset;
     if (!std::isfinite(tmKelvin) || tmKelvin <= 0)
-      return QStringLiteral("曲线“%1”的Tm值无效！").arg(p.name);
+      return KissingerText::tr("曲线“%1”的Tm值无效！").arg(p.name);
     p.rate = RampRateAround(doc.m_curveTemp[k], doc.RecordedSamples(k), p.tmCelsius);
     if (!std::isfinite(p.rate) || p.rate <= 0)
-      return QStringLiteral("曲线“%1”在Tm附近没有稳定的升温段，升温速率无法确定！").arg(p.name);
+      return KissingerText::tr("曲线“%1”在Tm附近没有稳定的升温段，升温速率无法确定！").arg(p.name);
     p.x = 1.0 / tmKelvin;
     p.y = std::log(p.rate / (tmKelvin * tmKelvin));
     points.push_back(p);
@@ -63,7 +68,7 @@ QString CheckRatesDiffer(const std::vector<KissingerPoint>& points) {
       const double lo = std::min(points[i].rate, points[j].rate);
       const double hi = std::max(points[i].rate, points[j].rate);
       if (hi - lo < kMinRateDifference * lo)
-        return QStringLiteral("曲线“%1”与“%2”的升温速率相差不足10%！")
+        return KissingerText::tr("曲线“%1”与“%2”的升温速率相差不足10%！")
             .arg(points[i].name, points[j].name);
     }
   return {};
@@ -183,11 +188,11 @@ double RampRateAround(std::span<const float> t, std::span<const std::int32_t> sa
 KissingerResult KissingerAnalysis(const CCompareDoc& doc) {
   const std::size_t curves = std::min(doc.m_curveVolt.size(), doc.m_curveTemp.size());
   if (curves < static_cast<std::size_t>(kKissingerMinCurves))
-    return Refuse(QStringLiteral("Kissinger 分析需要至少三条曲线！"));
+    return Refuse(KissingerText::tr("Kissinger 分析需要至少三条曲线！"));
   KissingerResult r;
   if (QString why = CollectPoints(doc, r.points); !why.isEmpty()) return Refuse(why);
   if (QString why = CheckRatesDiffer(r.points); !why.isEmpty()) return Refuse(why);
-  if (!Fit(r)) return Refuse(QStringLiteral("各曲线的Tm值相同，无法拟合！"));
+  if (!Fit(r)) return Refuse(KissingerText::tr("各曲线的Tm值相同，无法拟合！"));
   r.ok = true;
   return r;
 }

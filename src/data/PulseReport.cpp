@@ -1,5 +1,6 @@
 #include "PulseReport.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,10 @@ constexpr float kParticleSizeFactor = 50000.0f;
 float AsFloat(const QString& text) {
   return static_cast<float>(LeadingNumber(text));
 }
+
+struct MetalText {
+  Q_DECLARE_TR_FUNCTIONS(PulseReport)
+};
 
 struct MetalParams {
   float weight, fraction, stoichiometry, atomicMass, crossSection, density;
@@ -47,16 +52,16 @@ void ComputeMetalResults(float va, const MetalParams& p, float previousS, PulseR
 MetalRow MetalTableRow(int index) {
   switch (index) {
     case 0:
-      return {QStringLiteral("铂"), QStringLiteral("195.080"), QStringLiteral("0.089"),
+      return {MetalText::tr("铂"), QStringLiteral("195.080"), QStringLiteral("0.089"),
               QStringLiteral("21.45")};
     case 1:
-      return {QStringLiteral("钯"), QStringLiteral("106.420"), QStringLiteral("0.084"),
+      return {MetalText::tr("钯"), QStringLiteral("106.420"), QStringLiteral("0.084"),
               QStringLiteral("12.02")};
     case 2:
-      return {QStringLiteral("铑"), QStringLiteral("102.906"), QStringLiteral("0.091"),
+      return {MetalText::tr("铑"), QStringLiteral("102.906"), QStringLiteral("0.091"),
               QStringLiteral("12.41")};
     default:
-      return {QStringLiteral("镍"), QStringLiteral("58.690"), QStringLiteral("0.0649"),
+      return {MetalText::tr("镍"), QStringLiteral("58.690"), QStringLiteral("0.0649"),
               QStringLiteral("8.9")};
   }
 }

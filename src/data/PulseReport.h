@@ -12,7 +12,7 @@
 #include <optional>
 
 // One entry of the metal choice; the values are texts because they go into
-// editable fields.
+// editable fields. The name is the one shown, in the installed language.
 struct MetalRow {
   QString name;
   QString atomicMass;    // M, g/mol

@@ -84,27 +84,33 @@ QString LineTerms(float k, float b) {
   return TrimmedNumber(k) + (negative ? QStringLiteral("x ") : QStringLiteral("x + ")) + intercept;
 }
 
+namespace {
+struct FitWords {
+  Q_DECLARE_TR_FUNCTIONS(QuantFit)
+};
+}  // namespace
+
 QString FitText(const QuantFit& fit) {
-  const QString lead = QStringLiteral("拟合方程：");
+  const QString lead = FitWords::tr("拟合方程：");
   if (fit.state == kFitNotFitted) return lead + QStringLiteral("y = kx + b");
-  if (fit.state != kFitFitted) return lead + QStringLiteral("y = kx + b 拟合失败！");
+  if (fit.state != kFitFitted) return lead + FitWords::tr("y = kx + b 拟合失败！");
   const QString equation = fit.Vertical() ? QStringLiteral("x = ") + TrimmedNumber(fit.firstX)
                                           : QStringLiteral("y = ") + LineTerms(fit.k, fit.b);
-  const QString verdict = fit.usable ? QStringLiteral(" 拟合成功！")
-                                     : QStringLiteral(" 拟合失败：数据点不能确定一条直线！");
+  const QString verdict = fit.usable ? FitWords::tr(" 拟合成功！")
+                                     : FitWords::tr(" 拟合失败：数据点不能确定一条直线！");
   return lead + equation + verdict + QStringLiteral("R2 = ") +
          FormatFixed(static_cast<double>(fit.r2), kR2Decimals);
 }
 
 QString FittedCalcText(const QuantFit& fit) {
-  const QString lead = QStringLiteral("计算方程：");
+  const QString lead = FitWords::tr("计算方程：");
   if (fit.state != kFitFitted) return lead + QStringLiteral("y = kx + b");
   if (fit.Vertical()) return lead + QStringLiteral("x = ") + TrimmedNumber(fit.firstX);
   return lead + QStringLiteral("y = ") + LineTerms(fit.k, fit.b);
 }
 
 QString LoadedCalcText(float k, float b) {
-  return QStringLiteral("计算方程：y = ") + LineTerms(k, b);
+  return FitWords::tr("计算方程：") + QStringLiteral("y = ") + LineTerms(k, b);
 }
 
 float CalcY(float x, float k, float b) {

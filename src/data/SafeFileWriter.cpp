@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -14,6 +15,10 @@
 #include <cstring>
 
 namespace {
+
+struct WriteText {
+  Q_DECLARE_TR_FUNCTIONS(SafeFileWriter)
+};
 
 const QString kTempPrefix = QStringLiteral(".kivsave-");
 const QString kTempSuffix = QStringLiteral(".tmp");
@@ -110,30 +115,30 @@ QString WriteError::Notice() const {
     case Cause::Unknown:
       return {};
     case Cause::SheetRowLimit:
-      return QStringLiteral("数据超出表格的行数上限 %1").arg(code);
+      return WriteText::tr("数据超出表格的行数上限 %1").arg(code);
     case Cause::Incomplete:
-      return QStringLiteral("文件未能完整写入，磁盘可能已满");
+      return WriteText::tr("文件未能完整写入，磁盘可能已满");
     case Cause::System:
       break;
   }
   switch (code) {
     case ENOSPC:
     case EDQUOT:
-      return QStringLiteral("磁盘已满");
+      return WriteText::tr("磁盘已满");
     case EFBIG:
-      return QStringLiteral("文件超出允许的大小");
+      return WriteText::tr("文件超出允许的大小");
     case EACCES:
     case EPERM:
-      return QStringLiteral("没有写入权限");
+      return WriteText::tr("没有写入权限");
     case EROFS:
-      return QStringLiteral("磁盘为只读");
+      return WriteText::tr("磁盘为只读");
     case ENOENT:
     case ENOTDIR:
-      return QStringLiteral("文件夹不存在");
+      return WriteText::tr("文件夹不存在");
     case EISDIR:
-      return QStringLiteral("目标是文件夹");
+      return WriteText::tr("目标是文件夹");
     case ENAMETOOLONG:
-      return QStringLiteral("文件名过长");
+      return WriteText::tr("文件名过长");
     default:
       return SystemText(static_cast<int>(code));
   }
@@ -163,7 +168,12 @@ void SetLastWriteError(const WriteError& error) {
 }
 
 QString WithWriteReason(const QString& message) {
-  return message + LastWriteError().Notice();
+  const QString reason = LastWriteError().Notice();
+  if (reason.isEmpty()) return message;
+  // Chinese runs the two together after the message's "！"; English needs a
+  // blank between them.
+  //: A failed save's message, then why it failed.
+  return WriteText::tr("%1%2").arg(message, reason);
 }
 
 SafeFileWriter::SafeFileWriter(const QString& target) : m_target(ResolvedTarget(target)) {

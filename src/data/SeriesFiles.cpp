@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,10 @@
 #include "SafeFileWriter.h"
 
 namespace {
+
+struct SeriesText {
+  Q_DECLARE_TR_FUNCTIONS(SeriesFiles)
+};
 
 constexpr int kKindCharFromEnd = 3;
 
@@ -96,13 +101,14 @@ bool MakeFolder(const QString& folder) {
 }  // namespace
 
 QString DamagedFileMessage(std::int32_t samplesRead) {
-  return QStringLiteral("文件已损坏，已读取 %1 个数据点。").arg(samplesRead);
+  return SeriesText::tr("文件已损坏，已读取 %1 个数据点。").arg(samplesRead);
 }
 
 QString NonFiniteMessage(std::int32_t count, FileKind kind) {
-  const QString what =
-      kind == FileKind::Calibration ? QStringLiteral("个标定点") : QStringLiteral("个温度值");
-  return QStringLiteral("文件中有 %1 %2不是有效数字（NaN 或无穷大）。").arg(count).arg(what);
+  // One message per kind: English puts the count before its noun differently.
+  if (kind == FileKind::Calibration)
+    return SeriesText::tr("文件中有 %1 个标定点不是有效数字（NaN 或无穷大）。").arg(count);
+  return SeriesText::tr("文件中有 %1 个温度值不是有效数字（NaN 或无穷大）。").arg(count);
 }
 
 QString LoadNotice(const LoadResult& result, FileKind kind) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kDefaultFileName = QStringLiteral("实验");
-
 // Every field of the file, read into and written from one place.
 struct SettingsValues {
   std::array<std::int32_t, kGasChannelCount> flowRange{};
@@ -93,7 +91,7 @@ bool WriteSettingsFile(const CKIVDoc& doc, const ChartRanges& ranges) {
 SettingsReadResult ReadSettingsFile(CKIVDoc& doc, ChartRanges& ranges) {
   // Without a data folder the file would be looked for in the working directory.
   if (doc.m_dataFolder.isEmpty()) {
-    if (doc.m_fileName.isEmpty()) doc.m_fileName = kDefaultFileName;
+    if (doc.m_fileName.isEmpty()) doc.m_fileName = DefaultExperimentFileName();
     return {};
   }
   return ReadSettingsFileAt(SettingsFilePath(doc), doc, ranges);
@@ -116,6 +114,6 @@ SettingsReadResult ReadSettingsFileAt(const QString& path, CKIVDoc& doc, ChartRa
     doc.m_settingsReserved = std::move(v.reserved);
     doc.m_fileName = std::move(v.fileName);
   }
-  if (doc.m_fileName.isEmpty()) doc.m_fileName = kDefaultFileName;
+  if (doc.m_fileName.isEmpty()) doc.m_fileName = DefaultExperimentFileName();
   return result;
 }

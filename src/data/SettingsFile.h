@@ -38,7 +38,7 @@ struct SettingsReadResult {
 // file keeps every value; a file cut short keeps the fields it held whole
 // and leaves the rest as they were. Chart ranges and the loop volume that
 // are not finite numbers (or ranges not above 0) are ignored. Afterwards an
-// empty m_fileName becomes "实验".
+// empty m_fileName becomes "实验" (DefaultExperimentFileName()).
 SettingsReadResult ReadSettingsFile(CKIVDoc& doc, ChartRanges& ranges);
 // The same from a settings file at any path, for reading a copy of one.
 SettingsReadResult ReadSettingsFileAt(const QString& path, CKIVDoc& doc, ChartRanges& ranges);

@@ -1,5 +1,6 @@
 #include "TextExports.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QStringEncoder>
 #include <algorithm>
@@ -21,6 +22,12 @@ constexpr qsizetype kChunkUnits = 32 * 1024;
 
 constexpr int kWeightDecimals = 6;  // "%f"
 constexpr int kRuleLength = 40;     // the asterisks under the header
+
+// The captions follow the language; the separators and line ends between
+// them are the layout, the same in every language.
+struct ExportText {
+  Q_DECLARE_TR_FUNCTIONS(TextExports)
+};
 
 const QString kTimeGap = QStringLiteral("\t\t");
 const QString kTemperatureGap = QStringLiteral("\t        ");  // a tab and 8 blanks
@@ -68,6 +75,10 @@ class Utf16Lines {
   bool m_ok = true;
 };
 
+QString TimeCaption() {
+  return ExportText::tr("时间(s)");
+}
+
 // The header of the measurement text: each line a label and its value.
 void AppendMeasurementHeader(Utf16Lines& out, const CKIVDoc& doc) {
   const auto line = [&out](const QString& label, const QString& value) {
@@ -75,31 +86,32 @@ void AppendMeasurementHeader(Utf16Lines& out, const CKIVDoc& doc) {
     out.Append(value);
     out.EndLine();
   };
-  line(QStringLiteral("设备型号："), doc.m_infoModel);
-  line(QStringLiteral("实验类型："), doc.m_infoTypeText);
-  line(QStringLiteral("样品名称："), doc.m_infoSample);
-  line(QStringLiteral("样品重量[g]："), FormatFixed(doc.m_sampleWeight, kWeightDecimals));
-  line(QStringLiteral("运行方式："), doc.m_infoRunMode);
-  line(QStringLiteral("联用质谱："), doc.m_infoMs);
-  line(QStringLiteral("送样单位："), doc.m_infoUnit);
-  line(QStringLiteral("送样人："), doc.m_infoSubmitter);
-  line(QStringLiteral("操作员："), doc.m_infoOperator);
-  line(QStringLiteral("审核员："), doc.m_infoReviewer);
-  line(QStringLiteral("分析时间："), doc.m_infoTime);
+  line(ExportText::tr("设备型号："), doc.m_infoModel);
+  line(ExportText::tr("实验类型："), doc.m_infoTypeText);
+  line(ExportText::tr("样品名称："), doc.m_infoSample);
+  line(ExportText::tr("样品重量[g]："), FormatFixed(doc.m_sampleWeight, kWeightDecimals));
+  line(ExportText::tr("运行方式："), doc.m_infoRunMode);
+  line(ExportText::tr("联用质谱："), doc.m_infoMs);
+  line(ExportText::tr("送样单位："), doc.m_infoUnit);
+  line(ExportText::tr("送样人："), doc.m_infoSubmitter);
+  line(ExportText::tr("操作员："), doc.m_infoOperator);
+  line(ExportText::tr("审核员："), doc.m_infoReviewer);
+  line(ExportText::tr("分析时间："), doc.m_infoTime);
   line(QString(kRuleLength, QLatin1Char('*')), {});
-  out.Append(QStringLiteral("时间(s)\t\t电压(uv)\t\t温度(℃)"));
+  out.Append(TimeCaption() + kTimeGap + ExportText::tr("电压(uv)") + kTimeGap +
+             ExportText::tr("温度(℃)"));
   out.EndLine();
 }
 
 QString ConcentrationHeader(const CKIVDoc& doc) {
-  const QString time = QStringLiteral("时间(s)") + kTimeGap;
+  const QString time = TimeCaption() + kTimeGap;
   switch (doc.m_concUnit) {
     case kUnitPercent:
-      return time + doc.m_concScaleLabel + QStringLiteral("浓度(%)") + kLineEnd;
+      return time + doc.m_concScaleLabel + ExportText::tr("浓度(%)") + kLineEnd;
     case kUnitPpm:
-      return time + doc.m_concScaleLabel2 + QStringLiteral("浓度(ppm)") + kLineEnd;
+      return time + doc.m_concScaleLabel2 + ExportText::tr("浓度(ppm)") + kLineEnd;
     case kUnitMgPerM3:
-      return time + doc.m_concScaleLabel2 + QStringLiteral("浓度(mg/m3)") + kLineEnd;
+      return time + doc.m_concScaleLabel2 + ExportText::tr("浓度(mg/m3)") + kLineEnd;
     default:
       return {};
   }
@@ -123,7 +135,8 @@ QString FormatFixed(double value, int decimals) {
 
 bool WriteTwoTemperatureText(const CKIVDoc& doc, QIODevice& device) {
   Utf16Lines out(device);
-  out.Append(QStringLiteral("时间(s)\t\t温度1(℃)\t温度2(℃)\r\n"));
+  out.Append(TimeCaption() + kTimeGap + ExportText::tr("温度1(℃)") + QStringLiteral("\t") +
+             ExportText::tr("温度2(℃)") + kLineEnd);
   const std::int32_t count = doc.SampleCount();
   for (std::int32_t i = 0; i < count; ++i) {
     // "%.1f\t\t%.1f\t        %.1f\r\n": time, then the temperature twice.

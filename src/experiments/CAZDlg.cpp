@@ -26,15 +26,12 @@ constexpr int kCountRow = 22;
 constexpr int kBandRow = 42;
 constexpr QRect kOkButton = DluRect(143, 70, 50, 14);
 
-const QString kBandTooSmall = QStringLiteral("电压变动范围不能小于6uv！");
-const QString kTooFewZeroings = QStringLiteral("调零次数不能少于3次！");
-
 }  // namespace
 
 CAZDlg::CAZDlg(Mode mode, int index, CKIVDoc& doc, Prompts& prompts, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_index(index), m_doc(doc), m_prompts(prompts) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("基线调零"));
+  setWindowTitle(tr("基线调零"));
   setFixedSize(kDialogSize);
   BuildControls();
   if (m_mode == kViewMode) {
@@ -50,12 +47,12 @@ CAZDlg::CAZDlg(Mode mode, int index, CKIVDoc& doc, Prompts& prompts, QWidget* pa
 }
 
 void CAZDlg::BuildControls() {
-  auto* group = new QGroupBox(QStringLiteral("基线调稳标准"), this);
+  auto* group = new QGroupBox(tr("基线调稳标准"), this);
   group->setGeometry(kGroup);
   // The radio buttons sit on the dialog, as one group of their own.
-  m_countRadio = new QRadioButton(QStringLiteral("调零次数(>2)："), this);
+  m_countRadio = new QRadioButton(tr("调零次数(>2)："), this);
   m_countRadio->setGeometry(DluRect(kRadioX, kCountRow, kRadioWidth, kRowHeight));
-  m_bandRadio = new QRadioButton(QStringLiteral("电压变动范围(>5)：±"), this);
+  m_bandRadio = new QRadioButton(tr("电压变动范围(>5)：±"), this);
   m_bandRadio->setGeometry(DluRect(kRadioX, kBandRow, kRadioWidth, kRowHeight));
   m_countEdit = NewIntegerEdit(this);
   m_countEdit->setGeometry(DluRect(kEditX, kCountRow, kEditWidth, kRowHeight));
@@ -63,7 +60,7 @@ void CAZDlg::BuildControls() {
   m_bandEdit->setGeometry(DluRect(kEditX, kBandRow, kEditWidth, kRowHeight));
   auto* unit = new QLabel(QStringLiteral("uv"), this);
   unit->setGeometry(DluRect(kUnitX, kBandRow, 20, kRowHeight));
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }
@@ -92,7 +89,8 @@ QString CAZDlg::Refusal(const ZeroStepRecord& step) {
   const bool byBand = step.criterion == kZeroByBand;
   const LimitId id = byBand ? LimitId::ZeroBand : LimitId::ZeroCount;
   const std::int32_t value = byBand ? step.band : step.count;
-  if (value < (byBand ? kMinBand : kMinCount)) return byBand ? kBandTooSmall : kTooFewZeroings;
+  if (value < (byBand ? kMinBand : kMinCount))
+    return byBand ? tr("电压变动范围不能小于6uv！") : tr("调零次数不能少于3次！");
   return WithinLimit(id, value) ? QString() : InvalidText(id);
 }
 

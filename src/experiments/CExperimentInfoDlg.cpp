@@ -1,6 +1,7 @@
 #include "CExperimentInfoDlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,9 +34,19 @@ constexpr int kRowsPerColumn = 6;
 constexpr QRect kOkButton = DluRect(259, 142, 50, 14);
 constexpr int kWeightDigits = 6;  // what a float holds
 
-const QString kConfirmClose = QStringLiteral("实验信息未保存，确定关闭窗口吗？");
-const QString kNotANumber = QStringLiteral("请输入一个数字。");
-const QString kTimeInvalid = QStringLiteral("分析时间 无效！");
+struct InfoText {
+  Q_DECLARE_TR_FUNCTIONS(CExperimentInfoDlg)
+};
+
+QString ConfirmCloseText() {
+  return InfoText::tr("实验信息未保存，确定关闭窗口吗？");
+}
+QString NotANumberText() {
+  return InfoText::tr("请输入一个数字。");
+}
+QString TimeInvalidText() {
+  return InfoText::tr("分析时间 无效！");
+}
 
 // The document field behind each text field; the file name is the live
 // document's and is handled apart.
@@ -67,9 +78,20 @@ constexpr int kSlotOfField[] = {kSlotModel, kSlotSample,    kSlotRunMode,  kSlot
                                 kSlotTime,  kSlotFileName};
 static_assert(std::size(kSlotOfField) == CExperimentInfoDlg::kTextFieldCount);
 
-const char* const kLabels[] = {"设备型号：", "实验类型：", "样品名称：", "样品质量[ g ]：",
-                               "运行方式：", "联用质谱：", "送样单位：", "送样人：",
-                               "操作员：",   "审核员：",   "分析时间：", "文件名称："};
+const char* const kLabels[] = {
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "设备型号："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "实验类型："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "样品名称："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "样品质量[ g ]："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "运行方式："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "联用质谱："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "送样单位："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "送样人："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "操作员："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "审核员："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "分析时间："),
+    QT_TRANSLATE_NOOP("CExperimentInfoDlg", "文件名称："),
+};
 
 QRect LabelRect(int slot) {
   return DluRect(kColumnX[slot / kRowsPerColumn], kFirstRow + kRowStep * (slot % kRowsPerColumn),
@@ -92,8 +114,7 @@ CExperimentInfoDlg::CExperimentInfoDlg(Page page, CKIVDoc& doc, CKIVDoc& live, P
                                        const Clock& clock, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_live(live), m_prompts(prompts), m_clock(clock) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(page == kOpenedPage ? QStringLiteral("实验信息 - 打开页面")
-                                     : QStringLiteral("实验信息 - 主页面"));
+  setWindowTitle(page == kOpenedPage ? tr("实验信息 - 打开页面") : tr("实验信息 - 主页面"));
   setFixedSize(kDialogSize);
   BuildControls();
   LoadDocument(page);
@@ -102,18 +123,17 @@ CExperimentInfoDlg::CExperimentInfoDlg(Page page, CKIVDoc& doc, CKIVDoc& live, P
   connect(m_okButton, &QPushButton::clicked, this, &CExperimentInfoDlg::OnOK);
 }
 
-const QStringList& CExperimentInfoDlg::TypeNames() {
-  static const QStringList names{QStringLiteral("TPR"),     QStringLiteral("TPO"),
-                                 QStringLiteral("TPD"),     QStringLiteral("CO2-TPD"),
-                                 QStringLiteral("NH3-TPD"), QStringLiteral("脉冲")};
-  return names;
+QStringList CExperimentInfoDlg::TypeNames() {
+  return {QStringLiteral("TPR"),     QStringLiteral("TPO"),     QStringLiteral("TPD"),
+          QStringLiteral("CO2-TPD"), QStringLiteral("NH3-TPD"), tr("脉冲")};
 }
 
 void CExperimentInfoDlg::BuildControls() {
-  auto* group = new QGroupBox(QStringLiteral("基本信息"), this);
+  auto* group = new QGroupBox(tr("基本信息"), this);
   group->setGeometry(kGroup);
   for (int slot = 0; slot < static_cast<int>(std::size(kLabels)); ++slot) {
-    auto* label = new QLabel(QString::fromUtf8(kLabels[slot]), this);
+    auto* label =
+        new QLabel(QCoreApplication::translate("CExperimentInfoDlg", kLabels[slot]), this);
     label->setGeometry(LabelRect(slot));
   }
   for (int field = 0; field < kTextFieldCount; ++field) {
@@ -128,7 +148,7 @@ void CExperimentInfoDlg::BuildControls() {
   m_typeBox->setInsertPolicy(QComboBox::NoInsert);
   m_typeBox->addItems(TypeNames());
   m_typeBox->setGeometry(FieldRect(kSlotType));
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }
@@ -155,7 +175,7 @@ bool CExperimentInfoDlg::UpdateData(bool save) {
   bool ok = false;
   const float weight = m_weightEdit->text().trimmed().toFloat(&ok);
   if (!ok || !std::isfinite(weight)) {
-    m_prompts.Notice(kNotANumber);
+    m_prompts.Notice(NotANumberText());
     m_weightEdit->setFocus();
     m_weightEdit->selectAll();
     return false;
@@ -185,7 +205,7 @@ bool CExperimentInfoDlg::IsAnalysisTime(const QString& text) {
 
 QString CExperimentInfoDlg::Refusal(float weight, const QString& analysisTime) {
   if (!WithinLimit(LimitId::SampleMass, weight)) return InvalidText(LimitId::SampleMass);
-  if (!IsAnalysisTime(analysisTime)) return kTimeInvalid;
+  if (!IsAnalysisTime(analysisTime)) return TimeInvalidText();
   return {};
 }
 
@@ -193,7 +213,7 @@ void CExperimentInfoDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (const QString refusal = Refusal(m_weight, m_texts[kTime]); !refusal.isEmpty()) {
     m_prompts.Notice(refusal);
-    QLineEdit* edit = refusal == kTimeInvalid ? m_edits[kTime] : m_weightEdit;
+    QLineEdit* edit = refusal == TimeInvalidText() ? m_edits[kTime] : m_weightEdit;
     edit->setFocus();
     edit->selectAll();
     return;
@@ -207,7 +227,7 @@ void CExperimentInfoDlg::OnOK() {
 }
 
 void CExperimentInfoDlg::reject() {
-  if (m_prompts.Message(NoticeTitle(), kConfirmClose, PromptIcon::Information,
+  if (m_prompts.Message(NoticeTitle(), ConfirmCloseText(), PromptIcon::Information,
                         PromptButtons::OkCancel) != PromptAnswer::Ok)
     return;
   QDialog::reject();

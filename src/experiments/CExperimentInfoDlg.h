@@ -53,8 +53,8 @@ class CExperimentInfoDlg : public QDialog {
   CExperimentInfoDlg(Page page, CKIVDoc& doc, CKIVDoc& live, Prompts& prompts, const Clock& clock,
                      QWidget* parent = nullptr);
 
-  // The experiment types of the type box, by position.
-  static const QStringList& TypeNames();
+  // The experiment types of the type box, by position, in the language shown.
+  static QStringList TypeNames();
 
   // Whether an analysis time names a real calendar date ("2026-03-07",
   // "2026/3/7", "2026年3月7日"), optionally with a real time of day

@@ -36,7 +36,7 @@ void AddLabel(QWidget* parent, const QString& text, QRect at) {
 CSixWayPulseSetDlg::CSixWayPulseSetDlg(Mode mode, int index, StepContext& context, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_index(index), m_context(context) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("六通阀脉冲设置"));
+  setWindowTitle(tr("六通阀脉冲设置"));
   setFixedSize(kDialogSize);
   BuildControls();
   LoadValues();
@@ -46,15 +46,14 @@ CSixWayPulseSetDlg::CSixWayPulseSetDlg(Mode mode, int index, StepContext& contex
 }
 
 void CSixWayPulseSetDlg::BuildControls() {
-  AddLabel(this, QStringLiteral("次数："), DluRect(kLabelX, kCountRow, kLabelWidth, kRowHeight));
+  AddLabel(this, tr("次数："), DluRect(kLabelX, kCountRow, kLabelWidth, kRowHeight));
   m_countEdit = NewIntegerEdit(this);
   m_countEdit->setGeometry(DluRect(kEditX, kCountRow, kEditWidth, kRowHeight));
-  AddLabel(this, QStringLiteral("等待时间："),
-           DluRect(kLabelX, kIntervalRow, kLabelWidth, kRowHeight));
+  AddLabel(this, tr("等待时间："), DluRect(kLabelX, kIntervalRow, kLabelWidth, kRowHeight));
   m_intervalEdit = NewIntegerEdit(this);
   m_intervalEdit->setGeometry(DluRect(kEditX, kIntervalRow, kEditWidth, kRowHeight));
   AddLabel(this, QStringLiteral("min"), DluRect(kUnitX, kIntervalRow, 20, kRowHeight));
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }

@@ -61,7 +61,7 @@ QRect SideRect(int y, int height) {
 CUAEDlg::CUAEDlg(StepContext& context, Prompts& prompts, CCompareDoc& compare, QWidget* parent)
     : QDialog(parent), m_context(context), m_prompts(prompts), m_compare(compare) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("自定义编程实验"));
+  setWindowTitle(tr("自定义编程实验"));
   setFixedSize(DluSize(kDialogWidthDlu, kDialogHeightDlu));
   BuildControls();
   RefreshProgramList();
@@ -82,41 +82,38 @@ QPushButton* CUAEDlg::AddButton(QWidget* owner, const QString& text, const QRect
 }
 
 void CUAEDlg::BuildControls() {
-  m_stepGroup = new QGroupBox(QStringLiteral("实验单元"), this);
+  m_stepGroup = new QGroupBox(tr("实验单元"), this);
   m_stepGroup->setGeometry(Dlu(kStepGroupDlu));
   int row = 0;
-  m_gasPathButton = AddButton(m_stepGroup, QStringLiteral("气路控制"), StepButtonRect(row++),
-                              &CUAEDlg::OnGasPath);
-  m_heatingButton = AddButton(m_stepGroup, QStringLiteral("程序升温"), StepButtonRect(row++),
-                              &CUAEDlg::OnHeating);
-  m_waitButton =
-      AddButton(m_stepGroup, QStringLiteral("等待时间"), StepButtonRect(row++), &CUAEDlg::OnWait);
-  m_zeroingButton = AddButton(m_stepGroup, QStringLiteral("基线调零"), StepButtonRect(row++),
-                              &CUAEDlg::OnZeroing);
-  m_pulseButton =
-      AddButton(m_stepGroup, QStringLiteral("脉冲"), StepButtonRect(row++), &CUAEDlg::OnPulse);
-  m_loopButton =
-      AddButton(m_stepGroup, QStringLiteral("循环"), StepButtonRect(row++), &CUAEDlg::OnLoop);
+  m_gasPathButton =
+      AddButton(m_stepGroup, tr("气路控制"), StepButtonRect(row++), &CUAEDlg::OnGasPath);
+  m_heatingButton =
+      AddButton(m_stepGroup, tr("程序升温"), StepButtonRect(row++), &CUAEDlg::OnHeating);
+  m_waitButton = AddButton(m_stepGroup, tr("等待时间"), StepButtonRect(row++), &CUAEDlg::OnWait);
+  m_zeroingButton =
+      AddButton(m_stepGroup, tr("基线调零"), StepButtonRect(row++), &CUAEDlg::OnZeroing);
+  m_pulseButton = AddButton(m_stepGroup, tr("脉冲"), StepButtonRect(row++), &CUAEDlg::OnPulse);
+  m_loopButton = AddButton(m_stepGroup, tr("循环"), StepButtonRect(row++), &CUAEDlg::OnLoop);
 
-  m_programGroup = new QGroupBox(QStringLiteral("实验流程"), this);
+  m_programGroup = new QGroupBox(tr("实验流程"), this);
   m_programGroup->setGeometry(Dlu(kProgramGroupDlu));
   m_programList = new QListWidget(m_programGroup);
   m_programList->setGeometry(Dlu(kListDlu));
   m_programList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-  m_insertBox = new QCheckBox(QStringLiteral("插入"), m_programGroup);
+  m_insertBox = new QCheckBox(tr("插入"), m_programGroup);
   m_insertBox->setGeometry(SideRect(16, kBoxHeight));
-  m_detailsButton = AddButton(m_programGroup, QStringLiteral("详情"),
-                              SideRect(34, kSideButtonHeight), &CUAEDlg::OnDetails);
-  m_deleteButton = AddButton(m_programGroup, QStringLiteral("删除"),
-                             SideRect(56, kSideButtonHeight), &CUAEDlg::OnDelete);
-  m_clearButton = AddButton(m_programGroup, QStringLiteral("清空"), SideRect(78, kSideButtonHeight),
-                            &CUAEDlg::OnClear);
-  m_openButton = AddButton(m_programGroup, QStringLiteral("打开"), SideRect(108, kSideButtonHeight),
-                           &CUAEDlg::OnOpen);
-  m_saveButton = AddButton(m_programGroup, QStringLiteral("保存"), SideRect(130, kSideButtonHeight),
-                           &CUAEDlg::OnSave);
-  m_multiTemplateBox = new QCheckBox(QStringLiteral("调用多个模板"), m_programGroup);
+  m_detailsButton =
+      AddButton(m_programGroup, tr("详情"), SideRect(34, kSideButtonHeight), &CUAEDlg::OnDetails);
+  m_deleteButton =
+      AddButton(m_programGroup, tr("删除"), SideRect(56, kSideButtonHeight), &CUAEDlg::OnDelete);
+  m_clearButton =
+      AddButton(m_programGroup, tr("清空"), SideRect(78, kSideButtonHeight), &CUAEDlg::OnClear);
+  m_openButton =
+      AddButton(m_programGroup, tr("打开"), SideRect(108, kSideButtonHeight), &CUAEDlg::OnOpen);
+  m_saveButton =
+      AddButton(m_programGroup, tr("保存"), SideRect(130, kSideButtonHeight), &CUAEDlg::OnSave);
+  m_multiTemplateBox = new QCheckBox(tr("调用多个模板"), m_programGroup);
   m_multiTemplateBox->setGeometry(SideRect(152, kBoxHeight));
   connect(m_multiTemplateBox, &QCheckBox::toggled, this, &CUAEDlg::OnMultiTemplateToggled);
   m_startButton = AddButton(m_programGroup, StartText(), SideRect(190, 24), &CUAEDlg::OnStartStop);

@@ -32,7 +32,7 @@ constexpr QRect kOkButton = DluRect(120, 76, 50, 14);
 CUAEHeatDlg::CUAEHeatDlg(Mode mode, int index, StepContext& context, QWidget* parent)
     : QDialog(parent), m_mode(mode), m_index(index), m_context(context) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("程序升温"));
+  setWindowTitle(tr("程序升温"));
   setFixedSize(kDialogSize);
   BuildControls();
   CKIVDoc& doc = m_context.doc;
@@ -49,24 +49,23 @@ CUAEHeatDlg::CUAEHeatDlg(Mode mode, int index, StepContext& context, QWidget* pa
 }
 
 void CUAEHeatDlg::BuildControls() {
-  m_heatButton = new QPushButton(QStringLiteral("程序升温"), this);
+  m_heatButton = new QPushButton(tr("程序升温"), this);
   m_heatButton->setGeometry(kHeatButton);
   m_heatButton->setAutoDefault(false);
 
-  auto* nextLabel = new QLabel(QStringLiteral("进行下一步的时间："), this);
+  auto* nextLabel = new QLabel(tr("进行下一步的时间："), this);
   nextLabel->setGeometry(DluRect(kLabelX, kNextStepRow, kLabelWidth, kRowHeight));
   m_nextStepList = new QComboBox(this);
   m_nextStepList->setGeometry(DluRect(kListX, kNextStepRow, kListWidth, kRowHeight));
-  m_nextStepList->addItems(
-      {QStringLiteral("升温启动后"), QStringLiteral("到达最高温后"), QStringLiteral("升温结束后")});
+  m_nextStepList->addItems({tr("升温启动后"), tr("到达最高温后"), tr("升温结束后")});
 
-  auto* furnaceLabel = new QLabel(QStringLiteral("电炉："), this);
+  auto* furnaceLabel = new QLabel(tr("电炉："), this);
   furnaceLabel->setGeometry(DluRect(kLabelX, kFurnaceRow, kLabelWidth, kRowHeight));
   m_furnaceList = new QComboBox(this);
   m_furnaceList->setGeometry(DluRect(kListX, kFurnaceRow, kListWidth, kRowHeight));
-  m_furnaceList->addItems({QStringLiteral("1号"), QStringLiteral("2号")});
+  m_furnaceList->addItems({tr("1号"), tr("2号")});
 
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }

@@ -1,5 +1,6 @@
 #include "Sequencer.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
 
@@ -47,7 +48,7 @@ void SwitchValve(StepContext& context, int valve, std::uint8_t inject) {
 }  // namespace
 
 QString FlowWarningText(int channel) {
-  return QStringLiteral("通道%1流量异常，请检查！").arg(channel);
+  return QCoreApplication::translate("Sequencer", "通道%1流量异常，请检查！").arg(channel);
 }
 
 bool SettleFlows(StepContext& context) {

@@ -21,6 +21,10 @@
 
 namespace {
 
+struct RunText {
+  Q_DECLARE_TR_FUNCTIONS(UaeRun)
+};
+
 void RunChanged(const StepContext& context) {
   if (context.runChanged) context.runChanged();
 }
@@ -61,6 +65,12 @@ void ShowWaitReason(StepContext& context, const QString& reason) {
   RunChanged(context);
 }
 
+// What a step waits for while the furnace cools to `temp` ℃.
+template <class Number>
+QString CoolingReason(Number temp) {
+  return RunText::tr("等待电炉降温至%1℃").arg(temp);
+}
+
 void SendWithPause(StepContext& context, void (CommandSender::*send)()) {
   (context.commands.*send)();
   context.pause.Wait(kFramePause);
@@ -90,7 +100,7 @@ void TakeStep(StepContext& context) {
   // Checked before any of the step's frames (the furnace moves first for a
   // heating step): a record outside the limits ends the run instead.
   if (const QString why = UaeStepOutsideLimits(doc, *ref); !why.isEmpty())
-    return EndUaeRunEarly(context, why + QStringLiteral("，该步骤未执行。"));
+    return EndUaeRunEarly(context, RunText::tr("%1，该步骤未执行。").arg(why));
   run.paramIndex = ref->recordIndex;
   const auto type = static_cast<std::int32_t>(ref->type);
   doc.m_autoStep = ref->type == UaeStepType::Heating ? uae_step::kPositionFurnace : type;
@@ -134,7 +144,7 @@ void StartHeating(StepContext& context) {
   }
   const int startBelow = step->temperature[0] - kHeatStartBelow;
   if (FurnaceTemp(context) > static_cast<float>(startBelow))
-    return ShowWaitReason(context, QStringLiteral("等待电炉降温至%1℃").arg(startBelow));
+    return ShowWaitReason(context, CoolingReason(startBelow));
   SendHeatProgram(context.commands, context.pause, *step);
   context.pause.Wait(kFramePause);
   context.frame.StartHeatingMonitor(*step);
@@ -164,10 +174,10 @@ void AwaitHeating(StepContext& context) {
   if (condition == kNextAfterPeakTemp && !TopReached(context)) {
     if (doc.m_programRunning == 0) return EndUaeRunEarly(context, HeatingStoppedBeforeTopText());
     const int target = step->temperature[ClampSegmentCount(step->segmentCount) - 1];
-    return ShowWaitReason(context, QStringLiteral("等待到达最高温%1℃").arg(target));
+    return ShowWaitReason(context, RunText::tr("等待到达最高温%1℃").arg(target));
   }
   if (condition == kNextAfterHeatEnd) {
-    if (!HeatingEnded(context)) return ShowWaitReason(context, QStringLiteral("等待升温结束"));
+    if (!HeatingEnded(context)) return ShowWaitReason(context, RunText::tr("等待升温结束"));
     if (doc.m_programRunning == 1) {
       SendWithPause(context, &CommandSender::HeatStop);
       EndHeatingProgram(doc, context.frame);
@@ -208,7 +218,7 @@ void Loop(StepContext& context) {
 
 void CoolDown(StepContext& context) {
   if (FurnaceTemp(context) > kRunEndMaxTemp)
-    return ShowWaitReason(context, QStringLiteral("等待电炉降温至%1℃").arg(kRunEndMaxTemp));
+    return ShowWaitReason(context, CoolingReason(kRunEndMaxTemp));
   AllOff(context.doc, context.commands, context.pause);
   context.doc.m_autoStep = uae_step::kFinish;
 }
@@ -277,13 +287,13 @@ void SaveIncompleteRun(StepContext& context, const QString& cause, EarlyEndNotic
   }
   // Asked at once: the next save on this thread would replace the reason.
   const QString why = LastWriteError().Notice();
-  const QString reason = why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why);
+  const QString reason = why.isEmpty() ? QString() : RunText::tr("（%1）").arg(why);
   const QString failed = lead + RunStoppedSaveFailedText() + reason;
   if (attempt >= kEarlyEndSaveAttempts) {
     TellEarlyEnd(context, notice, failed + RunStoppedSaveByHandText(), PromptButtons::Ok, {});
     return;
   }
-  TellEarlyEnd(context, notice, failed + QStringLiteral("，") + RunStoppedSaveAgainText(),
+  TellEarlyEnd(context, notice, RunText::tr("%1，%2").arg(failed, RunStoppedSaveAgainText()),
                PromptButtons::YesNo, [&context, cause, notice, attempt](PromptAnswer answer) {
                  if (answer == PromptAnswer::Yes)
                    SaveIncompleteRun(context, cause, notice, attempt + 1);
@@ -388,40 +398,41 @@ void SixPortPulseLoopTick(StepContext& context) {
 }
 
 namespace {
-QString StepName(UaeStepType type) {
+// "气路控制1": the step's type and its 1-based index within the type.
+QString StepLabel(UaeStepType type, int number) {
   switch (type) {
     case UaeStepType::GasPath:
-      return QStringLiteral("气路控制");
+      return RunText::tr("气路控制%1").arg(number);
     case UaeStepType::Heating:
-      return QStringLiteral("程序升温");
+      return RunText::tr("程序升温%1").arg(number);
     case UaeStepType::Wait:
-      return QStringLiteral("等待时间");
+      return RunText::tr("等待时间%1").arg(number);
     case UaeStepType::Zeroing:
-      return QStringLiteral("基线调零");
+      return RunText::tr("基线调零%1").arg(number);
     case UaeStepType::Pulse:
-      return QStringLiteral("脉冲");
+      return RunText::tr("脉冲%1").arg(number);
     case UaeStepType::Loop:
       break;
   }
-  return QStringLiteral("循环");
+  return RunText::tr("循环%1").arg(number);
 }
 
 QString LoopState(const RunCounters& run) {
-  if (run.loopsDone < 0) return QStringLiteral(" 未进行");
+  if (run.loopsDone < 0) return RunText::tr(" 未进行");
   if (run.loopsDone < run.loopCountShown)
-    return QStringLiteral(" 进行中 %1 %2").arg(run.loopCountShown).arg(run.loopsDone);
-  return QStringLiteral(" 已完成");
+    return RunText::tr(" 进行中 %1 %2").arg(run.loopCountShown).arg(run.loopsDone);
+  return RunText::tr(" 已完成");
 }
 
 // The step last taken is under way, with what it waits for; those before it
 // are done.
 QString StepState(int position, const StepContext& context) {
   const int current = context.run.programPosition - 1;
-  if (position < current) return QStringLiteral(" 已完成");
+  if (position < current) return RunText::tr(" 已完成");
   if (position == current && !context.waitReason.isEmpty())
-    return QStringLiteral(" 进行中（%1）").arg(context.waitReason);
-  if (position == current) return QStringLiteral(" 进行中");
-  return QStringLiteral(" 未进行");
+    return RunText::tr(" 进行中（%1）").arg(context.waitReason);
+  if (position == current) return RunText::tr(" 进行中");
+  return RunText::tr(" 未进行");
 }
 }  // namespace
 
@@ -440,7 +451,7 @@ QStringList UaeProgramLines(const StepContext& context) {
       lines << line + QString::number(code);
       continue;
     }
-    line += StepName(ref->type) + QString::number(ref->recordIndex + 1);
+    line += StepLabel(ref->type, ref->recordIndex + 1);
     if (showStates)
       line += ref->type == UaeStepType::Loop ? LoopState(run) : StepState(position, context);
     lines << line;

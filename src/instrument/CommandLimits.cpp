@@ -9,6 +9,10 @@
 
 namespace {
 
+QString Tr(const char* text) {
+  return QCoreApplication::translate("CommandLimits", text);
+}
+
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -27,19 +31,22 @@ QString WithUnit(double value, std::string_view unit) {
 }
 
 QString RangeText(const CommandLimit& limit) {
-  QString text = Number(limit.min) + QStringLiteral("～") + WithUnit(limit.max, limit.unit);
-  if (limit.minExcluded) text += QStringLiteral("（不含 %1）").arg(Number(limit.min));
+  QString text = Tr(QT_TRANSLATE_NOOP("CommandLimits", "%1～%2"))
+                     .arg(Number(limit.min), WithUnit(limit.max, limit.unit));
+  if (limit.minExcluded)
+    text += Tr(QT_TRANSLATE_NOOP("CommandLimits", "（不含 %1）")).arg(Number(limit.min));
   return text;
 }
 
 // "where：what", or just what when there is no place to name.
 QString Prefixed(const QString& where, const QString& why) {
   if (why.isEmpty() || where.isEmpty()) return why;
-  return where + QStringLiteral("：") + why;
+  return Tr(QT_TRANSLATE_NOOP("CommandLimits", "%1：%2")).arg(where, why);
 }
 
+// A translatable format with one number.
 QString Numbered(const char* format, int n) {
-  return QString::fromUtf8(format).arg(n);
+  return Tr(format).arg(n);
 }
 
 // ---- records
@@ -51,12 +58,16 @@ QString SwitchOutside(const QString& what, std::uint8_t state) {
 
 QString SwitchesOutside(const GasPathStep& step) {
   for (int n = 0; n < kOutputCount; ++n)
-    if (QString why = SwitchOutside(Numbered("阀%1", n), step.outputs[n]); !why.isEmpty())
+    if (QString why =
+            SwitchOutside(Numbered(QT_TRANSLATE_NOOP("CommandLimits", "阀%1"), n), step.outputs[n]);
+        !why.isEmpty())
       return why;
   for (int v = 0; v < kSixPortValveCount; ++v)
-    if (QString why = SwitchOutside(Numbered("六通阀%1", v), step.sixPort[v]); !why.isEmpty())
+    if (QString why = SwitchOutside(Numbered(QT_TRANSLATE_NOOP("CommandLimits", "六通阀%1"), v),
+                                    step.sixPort[v]);
+        !why.isEmpty())
       return why;
-  return SwitchOutside(QStringLiteral("检测器"), step.detector);
+  return SwitchOutside(Tr(QT_TRANSLATE_NOOP("CommandLimits", "检测器")), step.detector);
 }
 
 QString ZonesOutside(const GasPathStep& step) {
@@ -103,9 +114,13 @@ QString RecordOutside(const UaeRecord<T>& record) {
 
 // The editor's name of the step with record index `index` of its type.
 QString StepName(UaeStepType type, std::int32_t index) {
-  static const char* const kNames[] = {"气路控制", "程序升温", "等待时间",
-                                       "基线调零", "脉冲",     "循环"};
-  return QString::fromUtf8(kNames[static_cast<int>(type) - 1]) + QString::number(index + 1);
+  static const char* const kNames[] = {QT_TRANSLATE_NOOP("CommandLimits", "气路控制%1"),
+                                       QT_TRANSLATE_NOOP("CommandLimits", "程序升温%1"),
+                                       QT_TRANSLATE_NOOP("CommandLimits", "等待时间%1"),
+                                       QT_TRANSLATE_NOOP("CommandLimits", "基线调零%1"),
+                                       QT_TRANSLATE_NOOP("CommandLimits", "脉冲%1"),
+                                       QT_TRANSLATE_NOOP("CommandLimits", "循环%1")};
+  return Numbered(kNames[static_cast<int>(type) - 1], index + 1);
 }
 
 template <UaeStepType T>
@@ -140,7 +155,7 @@ bool Shaped(Frame f, std::size_t length) {
 }
 
 QString Malformed() {
-  return QStringLiteral("帧格式不对");
+  return Tr(QT_TRANSLATE_NOOP("CommandLimits", "帧格式不对"));
 }
 
 QString HeatControlOutside(Frame f) {
@@ -153,7 +168,7 @@ QString HeatControlOutside(Frame f) {
 QString HeatFrameOutside(Frame f) {
   if (!Shaped(f, 10)) return Prefixed(QStringLiteral("HeatSegment"), Malformed());
   if (f[1] == 0) return Prefixed(QStringLiteral("HeatStart/HeatStop"), HeatControlOutside(f));
-  const QString where = Numbered("HeatSegment 第%1段", f[1]);
+  const QString where = Numbered(QT_TRANSLATE_NOOP("CommandLimits", "HeatSegment 第%1段"), f[1]);
   for (const auto& [id, value] :
        {std::pair{LimitId::HeatSegment, int{f[1]}}, std::pair{LimitId::HeatTemp, Word(f, 2)},
         std::pair{LimitId::HeatRate, int{f[4]}}, std::pair{LimitId::HeatHold, Word(f, 5)}})
@@ -206,7 +221,7 @@ QString InstrumentFrameOutside(Frame f) {
 // SetFlow and FlowOff: channel, gases, shares and flow.
 QString FlowFrameOutside(Frame f) {
   if (!Shaped(f, 10)) return Prefixed(QStringLiteral("SetFlow"), Malformed());
-  const QString where = Numbered("SetFlow MFC-%1", f[1] + 1);
+  const QString where = QStringLiteral("SetFlow MFC-%1").arg(f[1] + 1);
   if (QString why = CheckLimit(LimitId::FlowChannel, f[1] + 1); !why.isEmpty())
     return Prefixed(QStringLiteral("SetFlow"), why);
   GasEntry entry;
@@ -225,7 +240,8 @@ QString AddressedChannelOutside(const QString& command, std::uint8_t address, bo
   const bool stop =
       stopAllowed && address >= kPurgeStopBase && address < kPurgeStopBase + kGasChannelCount;
   if (start || stop) return {};
-  return Prefixed(command, Numbered("通道字节 %1 无效", address));
+  return Prefixed(command,
+                  Numbered(QT_TRANSLATE_NOOP("CommandLimits", "通道字节 %1 无效"), address));
 }
 
 QString FlowModuleFrameOutside(Frame f) {
@@ -254,25 +270,27 @@ bool WithinLimit(LimitId id, double value) {
 }
 
 QString LimitName(LimitId id) {
-  return Utf8(LimitOf(id).name);
+  return Tr(LimitOf(id).name.data());  // a literal of the table: terminated
 }
 
 QString InvalidText(LimitId id) {
-  return LimitName(id) + QStringLiteral(" 无效！");
+  return Tr(QT_TRANSLATE_NOOP("CommandLimits", "%1 无效！")).arg(LimitName(id));
 }
 
 QString CheckLimit(LimitId id, double value) {
   if (WithinLimit(id, value)) return {};
   const CommandLimit& limit = LimitOf(id);
-  return LimitName(id) + QLatin1Char(' ') + WithUnit(value, limit.unit) +
-         QStringLiteral(" 超出范围 ") + RangeText(limit);
+  return Tr(QT_TRANSLATE_NOOP("CommandLimits", "%1 %2 超出范围 %3"))
+      .arg(LimitName(id), WithUnit(value, limit.unit), RangeText(limit));
 }
 
 QString ZoneName(int zone) {
-  static const char* const kNames[kZoneCount] = {"TCD恒温", "六通阀恒温", "蒸汽发生器恒温",
-                                                 "管路恒温"};
-  return zone >= 0 && zone < kZoneCount ? QString::fromUtf8(kNames[zone])
-                                        : QString::fromUtf8(kNames[kZoneCount - 1]);
+  static const char* const kNames[kZoneCount] = {
+      QT_TRANSLATE_NOOP("CommandLimits", "TCD恒温"),
+      QT_TRANSLATE_NOOP("CommandLimits", "六通阀恒温"),
+      QT_TRANSLATE_NOOP("CommandLimits", "蒸汽发生器恒温"),
+      QT_TRANSLATE_NOOP("CommandLimits", "管路恒温")};
+  return Tr(zone >= 0 && zone < kZoneCount ? kNames[zone] : kNames[kZoneCount - 1]);
 }
 
 QString HeatStepOutsideLimits(const HeatStepRecord& step) {
@@ -284,7 +302,7 @@ QString HeatStepOutsideLimits(const HeatStepRecord& step) {
          {std::pair{LimitId::HeatTemp, step.temperature[n]},
           std::pair{LimitId::HeatRate, step.rate[n]}, std::pair{LimitId::HeatHold, step.hold[n]}})
       if (QString why = CheckLimit(id, value); !why.isEmpty())
-        return Numbered("第%1段 ", i + 1) + why;
+        return Tr(QT_TRANSLATE_NOOP("CommandLimits", "第%1段 %2")).arg(QString::number(i + 1), why);
   }
   if (QString why = CheckLimit(LimitId::NextStep, step.nextStep); !why.isEmpty()) return why;
   return CheckLimit(LimitId::FurnacePosition, step.furnacePosition);

@@ -6,9 +6,11 @@
 // checked on its way to the link. One set of numbers serves all three, so a
 // value a dialog accepts is never refused later, and the reverse.
 //
-// Texts are the program's own, UTF-8 in the table. Main thread for the
-// QString checks; FrameOutsideLimits keeps no state and may run anywhere.
+// Texts are the program's own, UTF-8 in the table and shown in the user's
+// language. Main thread for the QString checks; FrameOutsideLimits keeps no
+// state and may run anywhere (translating is thread-safe).
 
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -57,7 +59,7 @@ enum class LimitId : int {
 
 struct CommandLimit {
   LimitId id;
-  std::string_view name;  // the dialog's field name
+  std::string_view name;  // the dialog's field name, source text of context CommandLimits
   double min;
   double max;
   std::string_view unit;     // may be empty
@@ -65,32 +67,36 @@ struct CommandLimit {
 };
 
 inline constexpr std::array<CommandLimit, static_cast<std::size_t>(LimitId::Count)> kCommandLimits{{
-    {LimitId::HeatTemp, "温度", 0, 1200, "℃"},
-    {LimitId::HeatRate, "升温速率", 1, 30, "℃/min"},
-    {LimitId::HeatHold, "恒温时间", 0, 9999, "min"},
-    {LimitId::HeatSegment, "升温段", 1, kMaxHeatSegments, ""},
-    {LimitId::HeatSegmentCount, "升温段数", 1, kMaxHeatSegments, ""},
-    {LimitId::NextStep, "进行下一步的时间", kNextAfterHeatStart, kNextAfterHeatEnd, ""},
-    {LimitId::FurnacePosition, "电炉", kFurnacePosition1, kFurnacePosition2, ""},
-    {LimitId::ZoneTemp, "温度", 50, 200, "℃"},
-    {LimitId::ColdTrapTemp, "温度", -160, 0, "℃"},
-    {LimitId::Flow, "流量", 0, 1000, "ml/min"},
-    {LimitId::FlowRange, "量程", 1, 1000, "ml/min"},
-    {LimitId::GasShare, "比例", 0, 100, "%"},
-    {LimitId::GasCode, "气体代码", 1, 12, ""},
-    {LimitId::FlowChannel, "通道", 1, kGasChannelCount, ""},
-    {LimitId::SwitchState, "开关", 0, 1, ""},
-    {LimitId::BridgeVoltage, "桥压", 0, 14, "V"},
-    {LimitId::Overshoot, "数值", 1, 10, ""},
-    {LimitId::PulseCount, "次数", 1, 100, ""},
-    {LimitId::PulseInterval, "等待时间", 1, 60, "min"},
-    {LimitId::WaitTime, "等待时间", 1, 9999, "min"},
-    {LimitId::ZeroCriterion, "基线调稳标准", kZeroByCount, kZeroByBand, ""},
-    {LimitId::ZeroCount, "调零次数", 1, 100, ""},
-    {LimitId::ZeroBand, "电压变动范围", 1, 10000, "µV"},
-    {LimitId::LoopCount, "循环次数", 1, 999, ""},
-    {LimitId::SampleMass, "样品质量", 0, 100, "g", true},
-    {LimitId::LoopVolume, "体积", 0, 10, "ml", true},
+    {LimitId::HeatTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), 0, 1200, "℃"},
+    {LimitId::HeatRate, QT_TRANSLATE_NOOP("CommandLimits", "升温速率"), 1, 30, "℃/min"},
+    {LimitId::HeatHold, QT_TRANSLATE_NOOP("CommandLimits", "恒温时间"), 0, 9999, "min"},
+    {LimitId::HeatSegment, QT_TRANSLATE_NOOP("CommandLimits", "升温段"), 1, kMaxHeatSegments, ""},
+    {LimitId::HeatSegmentCount, QT_TRANSLATE_NOOP("CommandLimits", "升温段数"), 1, kMaxHeatSegments,
+     ""},
+    {LimitId::NextStep, QT_TRANSLATE_NOOP("CommandLimits", "进行下一步的时间"), kNextAfterHeatStart,
+     kNextAfterHeatEnd, ""},
+    {LimitId::FurnacePosition, QT_TRANSLATE_NOOP("CommandLimits", "电炉"), kFurnacePosition1,
+     kFurnacePosition2, ""},
+    {LimitId::ZoneTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), 50, 200, "℃"},
+    {LimitId::ColdTrapTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), -160, 0, "℃"},
+    {LimitId::Flow, QT_TRANSLATE_NOOP("CommandLimits", "流量"), 0, 1000, "ml/min"},
+    {LimitId::FlowRange, QT_TRANSLATE_NOOP("CommandLimits", "量程"), 1, 1000, "ml/min"},
+    {LimitId::GasShare, QT_TRANSLATE_NOOP("CommandLimits", "比例"), 0, 100, "%"},
+    {LimitId::GasCode, QT_TRANSLATE_NOOP("CommandLimits", "气体代码"), 1, 12, ""},
+    {LimitId::FlowChannel, QT_TRANSLATE_NOOP("CommandLimits", "通道"), 1, kGasChannelCount, ""},
+    {LimitId::SwitchState, QT_TRANSLATE_NOOP("CommandLimits", "开关"), 0, 1, ""},
+    {LimitId::BridgeVoltage, QT_TRANSLATE_NOOP("CommandLimits", "桥压"), 0, 14, "V"},
+    {LimitId::Overshoot, QT_TRANSLATE_NOOP("CommandLimits", "数值"), 1, 10, ""},
+    {LimitId::PulseCount, QT_TRANSLATE_NOOP("CommandLimits", "次数"), 1, 100, ""},
+    {LimitId::PulseInterval, QT_TRANSLATE_NOOP("CommandLimits", "等待时间"), 1, 60, "min"},
+    {LimitId::WaitTime, QT_TRANSLATE_NOOP("CommandLimits", "等待时间"), 1, 9999, "min"},
+    {LimitId::ZeroCriterion, QT_TRANSLATE_NOOP("CommandLimits", "基线调稳标准"), kZeroByCount,
+     kZeroByBand, ""},
+    {LimitId::ZeroCount, QT_TRANSLATE_NOOP("CommandLimits", "调零次数"), 1, 100, ""},
+    {LimitId::ZeroBand, QT_TRANSLATE_NOOP("CommandLimits", "电压变动范围"), 1, 10000, "µV"},
+    {LimitId::LoopCount, QT_TRANSLATE_NOOP("CommandLimits", "循环次数"), 1, 999, ""},
+    {LimitId::SampleMass, QT_TRANSLATE_NOOP("CommandLimits", "样品质量"), 0, 100, "g", true},
+    {LimitId::LoopVolume, QT_TRANSLATE_NOOP("CommandLimits", "体积"), 0, 10, "ml", true},
 }};
 
 // Each entry stands at the place of its id.
@@ -114,7 +120,7 @@ constexpr int LimitMax(LimitId id) {
 
 bool WithinLimit(LimitId id, double value);
 QString LimitName(LimitId id);
-// The dialogs' refusal: "<field> 无效！".
+// The dialogs' refusal: "<field> 无效！", in the user's language.
 QString InvalidText(LimitId id);
 // Empty when value lies within the limit, otherwise what is wrong with it,
 // e.g. "温度 5000 ℃ 超出范围 0～1200 ℃".

@@ -1,5 +1,6 @@
 #include "CommandedState.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <limits>
@@ -119,6 +120,10 @@ void EachNumber(CommandedState& s, Visit visit) {
 
 constexpr char kStateTag[] = "S1";
 
+struct CommandedText {
+  Q_DECLARE_TR_FUNCTIONS(CommandedState)
+};
+
 QString ChannelName(int channel) {
   return QStringLiteral("MFC-%1").arg(channel + 1);
 }
@@ -183,19 +188,19 @@ std::optional<CommandedState> DecodeCommandedState(const std::string& text) {
 
 QString DescribeCommanded(const CommandedState& s) {
   QStringList parts;
-  if (s.heating) parts << QStringLiteral("仪器可能仍在升温（目标 %1 ℃）").arg(s.HeatTarget());
+  if (s.heating) parts << CommandedText::tr("仪器可能仍在升温（目标 %1 ℃）").arg(s.HeatTarget());
   for (int c = 0; c < CommandedState::kChannels; ++c)
     if (s.flows[c].flow > 0)
-      parts << QStringLiteral("%1 通气 %2 ml/min").arg(ChannelName(c)).arg(s.flows[c].flow);
-  if (s.detector) parts << QStringLiteral("检测器开启");
+      parts << CommandedText::tr("%1 通气 %2 ml/min").arg(ChannelName(c)).arg(s.flows[c].flow);
+  if (s.detector) parts << CommandedText::tr("检测器开启");
   for (int z = 0; z < CommandedState::kZones; ++z)
     if (s.zoneOn[z]) parts << QStringLiteral("%1 %2 ℃").arg(ZoneName(z)).arg(s.zoneTemp[z]);
-  if (s.coldOn) parts << QStringLiteral("低温控制 %1 ℃").arg(s.coldTemp);
+  if (s.coldOn) parts << CommandedText::tr("低温控制 %1 ℃").arg(s.coldTemp);
   int open = 0;
   for (auto v : s.outputs) open += v != 0;
-  if (open > 0) parts << QStringLiteral("%1 路阀门打开").arg(open);
+  if (open > 0) parts << CommandedText::tr("%1 路阀门打开").arg(open);
   for (int v = 0; v < CommandedState::kSixPorts; ++v)
-    if (s.sixPort[v]) parts << QStringLiteral("六通阀%1 在进样位置").arg(v + 1);
-  if (s.runActive) parts << QStringLiteral("自定义实验进行到第 %1 步").arg(s.runPosition + 1);
-  return parts.join(QStringLiteral("、"));
+    if (s.sixPort[v]) parts << CommandedText::tr("六通阀%1 在进样位置").arg(v + 1);
+  if (s.runActive) parts << CommandedText::tr("自定义实验进行到第 %1 步").arg(s.runPosition + 1);
+  return parts.join(CommandedText::tr("、"));
 }

@@ -18,9 +18,10 @@ QString FlowChoiceRefusal(const FlowChoice& choice) {
 }
 
 GasLabel GasLabelFor(const FlowChoice& choice) {
-  if (choice.ratioA == 0) return {GasName(choice.gasBSelection), GasCode(choice.gasBSelection)};
+  // The label is stored: the list text, whatever the language shown.
+  if (choice.ratioA == 0) return {GasListText(choice.gasBSelection), GasCode(choice.gasBSelection)};
   if (choice.ratioA == kFullShare)
-    return {GasName(choice.gasASelection), GasCode(choice.gasASelection)};
+    return {GasListText(choice.gasASelection), GasCode(choice.gasASelection)};
   return {kMixtureName, 0};
 }
 
@@ -37,9 +38,16 @@ void StoreFlowChoice(GasEntry& entry, const FlowChoice& choice, bool withGasText
   entry.gasName = QStringLiteral("[") + label.name + QStringLiteral("]");
   entry.digital = 1;
   if (withGasTexts) {
-    entry.gasAText = GasName(entry.gasASelection);
-    entry.gasBText = GasName(entry.gasBSelection);
+    entry.gasAText = GasListText(entry.gasASelection);
+    entry.gasBText = GasListText(entry.gasBSelection);
   }
+}
+
+QString ShownGasLabel(const QString& stored) {
+  const bool bracketed = stored.startsWith(QLatin1Char('[')) && stored.endsWith(QLatin1Char(']'));
+  const QString inner = bracketed ? stored.mid(1, stored.size() - 2) : stored;
+  const QString shown = inner == kMixtureName ? ShownMixtureName() : ShownGasListText(inner);
+  return bracketed ? QLatin1Char('[') + shown + QLatin1Char(']') : shown;
 }
 
 void SetFlow(CKIVDoc& doc, CommandSender& commands, FlowTarget target, int channel,

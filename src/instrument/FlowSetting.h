@@ -18,7 +18,13 @@ inline QString GasRatioError() {
 inline QString FlowInvalid() {
   return QCoreApplication::translate("FlowSetting", "流量 无效！");
 }
+// The label of a mixture as gas entries store it (compared and written to
+// templates, so never translated).
 inline const QString kMixtureName = QStringLiteral("混合");
+// The same in the user's language.
+inline QString ShownMixtureName() {
+  return QCoreApplication::translate("FlowSetting", "混合");
+}
 
 // What the flow dialog reads from its controls.
 struct FlowChoice {
@@ -49,6 +55,10 @@ GasLabel GasLabelFor(const FlowChoice& choice);
 // the label "[" + name + "]" and digital = 1; withGasTexts also keeps the
 // list texts of both gases (as steps of a program do).
 void StoreFlowChoice(GasEntry& entry, const FlowChoice& choice, bool withGasTexts);
+
+// A stored gas label ("[氢气]", "[混合]") or list text ("氢气") as it is shown
+// in the user's language; a text that names no gas of the list stays as it is.
+QString ShownGasLabel(const QString& stored);
 
 // Who the flow dialog works for.
 enum class FlowTarget {

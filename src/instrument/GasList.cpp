@@ -1,12 +1,25 @@
 #include "GasList.h"
 
+#include <QByteArray>
+
 std::int32_t ValidGasIndex(std::int32_t index) {
   return index >= 0 && index < kGasListSize ? index : kNitrogenListIndex;
 }
 
 QString GasName(std::int32_t index) {
   const std::string_view name = kGasList[ValidGasIndex(index)].name;
+  return QCoreApplication::translate("GasList", QByteArray(name.data(), name.size()).constData());
+}
+
+QString GasListText(std::int32_t index) {
+  const std::string_view name = kGasList[ValidGasIndex(index)].name;
   return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString ShownGasListText(const QString& stored) {
+  for (std::int32_t i = 0; i < kGasListSize; ++i)
+    if (stored == GasListText(i)) return GasName(i);
+  return stored;
 }
 
 std::int32_t GasCode(std::int32_t index) {

@@ -1,5 +1,6 @@
 #include "HeatProgram.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <utility>
 
@@ -8,6 +9,10 @@
 #include "Pause.h"
 
 namespace {
+
+struct HeatText {
+  Q_DECLARE_TR_FUNCTIONS(HeatProgram)
+};
 
 // Column spacing of the segment list.
 constexpr int kHeaderGap = 13;
@@ -36,8 +41,8 @@ bool ColdSetpointValid(int temp) {
 
 QString SegmentListHeader() {
   const QString gap = Blanks(kHeaderGap);
-  return QStringLiteral("升温段") + gap + QStringLiteral("温度(℃)") + gap +
-         QStringLiteral("升温速率(℃/min)") + gap + QStringLiteral("恒温时间(min)");
+  return HeatText::tr("升温段") + gap + HeatText::tr("温度(℃)") + gap +
+         HeatText::tr("升温速率(℃/min)") + gap + HeatText::tr("恒温时间(min)");
 }
 
 QString SegmentRow(int n, int temp, int rate, int hold) {
@@ -51,7 +56,7 @@ QString NextSegmentLabel(int count) {
 }
 
 QString SegmentLabel(int n) {
-  return QStringLiteral("第%1段").arg(n);
+  return HeatText::tr("第%1段").arg(n);
 }
 
 std::int32_t ClampSegmentCount(std::int32_t count) {

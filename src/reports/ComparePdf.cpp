@@ -1,5 +1,6 @@
 #include "ComparePdf.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include "TextExports.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(ComparePdf)
+};
+
 constexpr int kPlotLeft = 100;
 constexpr int kPlotHeight = 300;
 constexpr int kAxisSteps = 10;
@@ -73,7 +78,9 @@ void DrawTemperatureAxis(PdfCanvas& canvas, const CompareScale& s) {
   const int h = canvas.Height();
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
-  canvas.Text(w - 90, h - 425, QStringLiteral("温度[℃]"));
+  const QString caption = Text::tr("温度[℃]");
+  // A longer caption still ends inside the page.
+  canvas.Text(std::min(w - 90.0, w - kTextMargin - canvas.TextWidth(caption)), h - 425, caption);
   const int g = (w - 200) / kAxisSteps;
   for (int k = 0; k <= kAxisSteps; ++k) {
     if (s.any) {
@@ -87,7 +94,7 @@ void DrawTemperatureAxis(PdfCanvas& canvas, const CompareScale& s) {
 QString TmText(const CCompareDoc& doc, std::size_t curve) {
   for (const std::vector<float>& list : doc.m_tmLists) {
     if (list.empty() || list[0] != static_cast<float>(curve)) continue;
-    QString text = QStringLiteral("Tm值：");
+    QString text = Text::tr("Tm值：");
     for (std::size_t j = 1; j < list.size(); ++j)
       text += FormatFixed(list[j], kTmDecimals) + QLatin1Char(' ');
     return text;
@@ -134,6 +141,6 @@ bool DrawComparePdf(PdfCanvas& canvas, const ReportTexts& texts, const CCompareD
 }
 
 bool WriteComparePdf(const QString& path, const ReportTexts& texts, const CCompareDoc& doc) {
-  return WritePdfDocument(path,
+  return WritePdfDocument(path, CompareTitle(),
                           [&](PdfCanvas& canvas) { return DrawComparePdf(canvas, texts, doc); });
 }

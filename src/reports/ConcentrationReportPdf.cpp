@@ -1,5 +1,6 @@
 #include "ConcentrationReportPdf.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,10 @@
 #include "TextExports.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(ConcentrationReportPdf)
+};
+
 constexpr int kPlotLeft = 100;
 constexpr int kPlotHeight = 300;
 constexpr int kAxisSteps = 10;
@@ -63,11 +68,28 @@ void DrawCurve(PdfCanvas& canvas, const SignalScale& s, const std::vector<float>
   canvas.Polyline(points);
 }
 
+// The report file keeps its axis caption as the page made it: the scale's
+// label and a Chinese caption of the unit. The caption is shown in the
+// reader's language; anything else as it is.
+constexpr const char* kUnitCaptions[] = {
+    QT_TRANSLATE_NOOP("ConcentrationReportPdf", "浓度(%)"),
+    QT_TRANSLATE_NOOP("ConcentrationReportPdf", "浓度(ppm)"),
+    QT_TRANSLATE_NOOP("ConcentrationReportPdf", "浓度(mg/m3)"),
+};
+
+QString ShownUnitLabel(const QString& stored) {
+  for (const char* caption : kUnitCaptions) {
+    const QString chinese = QString::fromUtf8(caption);
+    if (stored.endsWith(chinese)) return stored.chopped(chinese.size()) + Text::tr(caption);
+  }
+  return stored;
+}
+
 void DrawValueAxis(PdfCanvas& canvas, const SignalScale& s, const ConcFile& report) {
   const int h = canvas.Height();
   canvas.SetFontSize(10);
   canvas.SetFillRgb(1, 0, 0);
-  canvas.Text(50, h - 90, report.unitLabel);
+  canvas.Text(50, h - 90, ShownUnitLabel(report.unitLabel));
   for (int k = 0; k <= kAxisSteps; ++k) {
     if (!report.curve.empty()) {
       const QString value = FormatFixed(30.0 * k / s.vs + s.vmin, kValueDecimals);
@@ -83,14 +105,17 @@ void DrawResults(PdfCanvas& canvas, const ConcFile& r) {
   canvas.SetFontSize(12);
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
-  DrawSampleRows(canvas, w, h, r.sampleName, r.weight, r.operatorName);
-  canvas.Text(kBlockRightX, h - 490,
-              QString::asprintf("检测日期：%d年%d月%d日", r.year, r.month, r.day));
-  canvas.Text(kBlockLeftX, h - 510, QString::asprintf("积分面积：%d", r.area));
-  canvas.Text(kBlockRightX, h - 510, QStringLiteral("气体流量[ml/min]：") + r.flow);
-  canvas.Text(kBlockRightX, h - 530,
-              QStringLiteral("气体量[mmol/g]：") +
-                  FormatFixed(static_cast<double>(r.amount), kAmountDecimals));
+  canvas.Line(kBlockRuleMargin, h - 450, w - kBlockRuleMargin, h - 450);
+  std::vector<BlockText> block = SampleRowTexts(h, r.sampleName, r.weight, r.operatorName);
+  const BlockText rest[] = {
+      {h - 490, true, Text::tr("检测日期：%1年%2月%3日").arg(r.year).arg(r.month).arg(r.day)},
+      {h - 510, false, Text::tr("积分面积：%1").arg(r.area)},
+      {h - 510, true, Text::tr("气体流量[ml/min]：") + r.flow},
+      {h - 530, true,
+       Text::tr("气体量[mmol/g]：") + FormatFixed(static_cast<double>(r.amount), kAmountDecimals)},
+  };
+  block.insert(block.end(), std::begin(rest), std::end(rest));
+  DrawBlockTexts(canvas, block);
 }
 }  // namespace
 
@@ -115,6 +140,7 @@ bool DrawConcentrationReportPdf(PdfCanvas& canvas, const ReportTexts& texts,
 
 bool WriteConcentrationReportPdf(const QString& path, const ReportTexts& texts,
                                  const ConcFile& report) {
-  return WritePdfDocument(
-      path, [&](PdfCanvas& canvas) { return DrawConcentrationReportPdf(canvas, texts, report); });
+  return WritePdfDocument(path, texts.title, [&](PdfCanvas& canvas) {
+    return DrawConcentrationReportPdf(canvas, texts, report);
+  });
 }

@@ -1,8 +1,15 @@
 #include "DesorptionReportPdf.h"
 
+#include <QCoreApplication>
+#include <vector>
+
 #include "TextExports.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(DesorptionReportPdf)
+};
+
 constexpr int kAmountDecimals = 4;
 constexpr int kPrintfDecimals = 6;  // "%f"
 
@@ -31,21 +38,20 @@ void DrawResults(PdfCanvas& canvas, const CurveScale& scale, const DesorptionRep
   const int h = scale.height;
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
-  DrawSampleRows(canvas, w, h, r.sampleName, r.weight, r.operatorName);
-  canvas.Text(kBlockRightX, h - 490,
-              QStringLiteral("脱附量[mmol/g]：") + Fixed(r.amountMmol, kAmountDecimals));
-  canvas.Text(kBlockLeftX, h - 510,
-              QStringLiteral("脱附温度[℃]：") + QString::number(r.temperature));
-  canvas.Text(kBlockRightX, h - 510,
-              QStringLiteral("脱附量[ml/g]：") + Fixed(r.amountMl, kAmountDecimals));
+  canvas.Line(kBlockRuleMargin, h - 450, w - kBlockRuleMargin, h - 450);
+  std::vector<BlockText> block = SampleRowTexts(h, r.sampleName, r.weight, r.operatorName);
+  const BlockText rest[] = {
+      {h - 490, true, Text::tr("脱附量[mmol/g]：") + Fixed(r.amountMmol, kAmountDecimals)},
+      {h - 510, false, Text::tr("脱附温度[℃]：") + QString::number(r.temperature)},
+      {h - 510, true, Text::tr("脱附量[ml/g]：") + Fixed(r.amountMl, kAmountDecimals)},
+      {h - 540, false, Text::tr("脉冲峰面积：") + QString::number(r.stdPeakArea)},
+      {h - 540, true, Text::tr("脱附峰面积：") + QString::number(r.peakArea)},
+      {h - 560, false, Text::tr("脉冲峰体积[ml]：") + Fixed(r.stdPeakVolume, kPrintfDecimals)},
+      {h - 560, true, Text::tr("脱附总量[ml]：") + Fixed(r.desorbedVolume, kPrintfDecimals)},
+  };
+  block.insert(block.end(), std::begin(rest), std::end(rest));
+  DrawBlockTexts(canvas, block);
   canvas.Line(kBlockRuleMargin, h - 520, w - kBlockRuleMargin, h - 520);
-  canvas.Text(kBlockLeftX, h - 540,
-              QStringLiteral("脉冲峰面积：") + QString::number(r.stdPeakArea));
-  canvas.Text(kBlockRightX, h - 540, QStringLiteral("脱附峰面积：") + QString::number(r.peakArea));
-  canvas.Text(kBlockLeftX, h - 560,
-              QStringLiteral("脉冲峰体积[ml]：") + Fixed(r.stdPeakVolume, kPrintfDecimals));
-  canvas.Text(kBlockRightX, h - 560,
-              QStringLiteral("脱附总量[ml]：") + Fixed(r.desorbedVolume, kPrintfDecimals));
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "HeatReportPdf.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -11,6 +12,10 @@
 #include "TmMarks.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(HeatReportPdf)
+};
+
 constexpr int kPlotLeft = 100;
 constexpr int kPlotHeight = 300;
 constexpr int kAxisSteps = 10;
@@ -104,7 +109,7 @@ void DrawTemperatureAxis(PdfCanvas& canvas, const CurveScale& scale, const HeatP
   canvas.SetFontSize(10);
   canvas.SetFillRgb(0, 0, 1);
   canvas.SetStrokeRgb(0, 0, 1);
-  canvas.Text(w - 100, h - 90, QStringLiteral("温度[℃]"));
+  canvas.Text(w - 100, h - 90, Text::tr("温度[℃]"));
   for (int k = 0; k <= kAxisSteps; ++k) {
     const int y = h - 400 + kAxisPitch * k;
     if (!d.curve.Empty()) {
@@ -122,12 +127,15 @@ void DrawResults(PdfCanvas& canvas, const CurveScale& scale, const HeatPdfData& 
   canvas.SetFillRgb(0, 0, 0);
   canvas.SetStrokeRgb(0, 0, 0);
   canvas.Line(kBlockRuleMargin, h - 450, w - kBlockRuleMargin, h - 450);
-  canvas.Text(kBlockLeftX, h - 470, QStringLiteral("标峰面积：") + QString::number(d.stdPeakArea));
-  canvas.Text(kBlockRightX, h - 470, QStringLiteral("峰面积：") + QString::number(d.peakArea));
-  canvas.Text(kBlockLeftX, h - 490, d.captions.mmol + FormatFixed(d.amount, 6));
-  canvas.Text(kBlockRightX, h - 490, d.captions.ml + FormatFixed(AmountMlFromMmol(d.amount), 6));
+  const BlockText block[] = {
+      {h - 470, false, Text::tr("标峰面积：") + QString::number(d.stdPeakArea)},
+      {h - 470, true, Text::tr("峰面积：") + QString::number(d.peakArea)},
+      {h - 490, false, d.captions.mmol + FormatFixed(d.amount, 6)},
+      {h - 490, true, d.captions.ml + FormatFixed(AmountMlFromMmol(d.amount), 6)},
+  };
+  DrawBlockTexts(canvas, block);
   canvas.Line(kBlockRuleMargin, h - 520, w - kBlockRuleMargin, h - 520);
-  canvas.Text(kBlockLeftX, h - 540, QStringLiteral("Tm值列表"));
+  canvas.Text(kBlockLeftX, h - 540, Text::tr("Tm值列表"));
   int y = h - 560;
   for (const ReportMark& mark : d.marks) {
     canvas.Text(kBlockLeftX, y,

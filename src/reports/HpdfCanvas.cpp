@@ -3,6 +3,7 @@
 #include <hpdf.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 #include <algorithm>
@@ -13,6 +14,10 @@
 #include "KivVersion.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(HpdfCanvas)
+};
+
 // libharu writes the text of a UTF-8 font as 16-bit codes equal to the
 // Unicode of each character, so only the Basic Multilingual Plane can be
 // drawn; anything beyond it is shown as the replacement character.
@@ -29,6 +34,27 @@ QByteArray ToUtf8(const QString& text) {
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
   }
   return drawable.toUtf8();
+}
+
+// The report font maps ℃ to an empty glyph: it is drawn as "°C", whose
+// glyphs the font has, and the text layer still reads ℃ (DrawnText below).
+constexpr char16_t kDegreeCelsius = 0x2103;
+
+QString DrawnText(const QString& text) {
+  QString drawn = text;
+  return drawn.replace(QChar(kDegreeCelsius), QStringLiteral("\u00B0C"));
+}
+
+// A marked-content span whose ActualText is text, as a UTF-16 hex string,
+// so that readers copy and search what was meant, not the glyphs drawn.
+std::string ActualTextSpan(const QString& text) {
+  std::string span = "/Span <</ActualText <FEFF";
+  char hex[8];
+  for (const QChar c : text) {
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(c.unicode()));
+    span += hex;
+  }
+  return span + ">>> BDC\n";
 }
 
 // libharu's own ToUnicode map of a UTF-8 font uses an operator that is not
@@ -65,6 +91,63 @@ bool ReplaceUnicodeMap(HPDF_Font font) {
   return HPDF_Stream_WriteStr(map->stream, IdentityUnicodeMap().c_str()) == HPDF_OK;
 }
 
+// A big-endian number of the font file at offset.
+quint16 Uint16At(const uchar* data, qint64 offset) {
+  return static_cast<quint16>(data[offset] << 8 | data[offset + 1]);
+}
+
+// The glyphs a composite glyph at [start, end) of the font file is made of;
+// none for a simple or an empty glyph.
+std::vector<quint16> GlyphParts(const uchar* data, qint64 start, qint64 end) {
+  constexpr quint16 kWordArguments = 0x0001, kScale = 0x0008, kMoreParts = 0x0020,
+                    kXyScale = 0x0040, kTwoByTwo = 0x0080;
+  std::vector<quint16> parts;
+  if (end - start < 10 || static_cast<qint16>(Uint16At(data, start)) >= 0) return parts;
+  qint64 at = start + 10;  // past the contour count and the bounding box
+  quint16 flags = 0;
+  do {
+    if (at + 4 > end) break;
+    flags = Uint16At(data, at);
+    parts.push_back(Uint16At(data, at + 2));
+    at += 4 + ((flags & kWordArguments) ? 4 : 2);
+    at += (flags & kScale) ? 2 : (flags & kXyScale) ? 4 : (flags & kTwoByTwo) ? 8 : 0;
+  } while (flags & kMoreParts);
+  return parts;
+}
+
+// libharu keeps the parts of a composite glyph in the subset only where
+// their index fits 15 bits, and only one level down. The report font has
+// some 50 000 glyphs, and CJK characters (and ℃) built of parts were drawn
+// blank or in part. Marks every part of every glyph in use, at any depth.
+void MarkCompositeParts(HPDF_Font font, const QString& fontFile) {
+  HPDF_FontDef def = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
+  if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE) return;
+  auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
+  QFile file(fontFile);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  const qint64 size = file.size();
+  const uchar* data = file.map(0, size);
+  if (!data) return;
+  const qint64 unit = tt->header.index_to_loc_format == 0 ? 2 : 1;
+  const auto place = [&](quint16 gid) {
+    return tt->glyph_tbl.base_offset + unit * tt->glyph_tbl.offsets[gid];
+  };
+  std::vector<quint16> pending;
+  for (quint16 gid = 0; gid < tt->num_glyphs; ++gid)
+    if (tt->glyph_tbl.flgs[gid]) pending.push_back(gid);
+  while (!pending.empty()) {
+    const quint16 gid = pending.back();
+    pending.pop_back();
+    const qint64 start = place(gid);
+    const qint64 end = std::min(place(gid + 1), size);  // loca holds num_glyphs + 1
+    for (const quint16 part : GlyphParts(data, start, end)) {
+      if (part >= tt->num_glyphs || tt->glyph_tbl.flgs[part]) continue;
+      tt->glyph_tbl.flgs[part] = 1;
+      pending.push_back(part);
+    }
+  }
+}
+
 // Loads fontFile into doc for embedding; the font's name, or null.
 const char* LoadFont(HPDF_Doc doc, const QString& fontFile) {
   if (fontFile.isEmpty() || !QFile::exists(fontFile)) return nullptr;
@@ -75,11 +158,15 @@ const char* LoadFont(HPDF_Doc doc, const QString& fontFile) {
 }
 }  // namespace
 
+// One known path rather than a font lookup: a lookup always answers with
+// some font, and one without these glyphs would make a report that shows
+// boxes. The Debian package depends on fonts-wqy-microhei.
+QString ReportFontPath() {
+  return QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+}
+
 QString ReportFontFile() {
-  // One known path rather than a font lookup: a lookup always answers with
-  // some font, and one without these glyphs would make a report that shows
-  // boxes. The Debian package depends on fonts-wqy-microhei.
-  const QString path = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  const QString path = ReportFontPath();
   return QFile::exists(path) ? path : QString();
 }
 
@@ -88,13 +175,18 @@ struct HpdfCanvas::Impl {
   HPDF_Font font = nullptr;
   HPDF_Page page = nullptr;
   double fontSize = 12;
+  QString fontFile;
+  QString problem;
 };
 
-HpdfCanvas::HpdfCanvas() : HpdfCanvas(ReportFontFile()) {}
+HpdfCanvas::HpdfCanvas() : HpdfCanvas(ReportFontPath()) {}
 
 HpdfCanvas::HpdfCanvas(const QString& fontFile) : m_impl(std::make_unique<Impl>()) {
   m_impl->doc = HPDF_New(nullptr, nullptr);
-  if (!m_impl->doc) return;
+  if (!m_impl->doc) {
+    m_impl->problem = Text::tr("PDF文档无法创建");
+    return;
+  }
   HPDF_SetCompressionMode(m_impl->doc, HPDF_COMP_ALL);
   // A report mailed on names the program and version that made it.
   const std::string maker = std::string("KIV-7000 ") + kProgramVersion;
@@ -104,6 +196,10 @@ HpdfCanvas::HpdfCanvas(const QString& fontFile) : m_impl(std::make_unique<Impl>(
   const char* name = LoadFont(m_impl->doc, fontFile);
   HPDF_Font font = name ? HPDF_GetFont(m_impl->doc, name, "UTF-8") : nullptr;
   if (font && ReplaceUnicodeMap(font)) m_impl->font = font;
+  m_impl->fontFile = fontFile;
+  if (m_impl->font) return;
+  m_impl->problem = QFile::exists(fontFile) ? Text::tr("字体文件无法载入：%1").arg(fontFile)
+                                            : Text::tr("未找到字体文件 %1").arg(fontFile);
 }
 
 HpdfCanvas::~HpdfCanvas() {
@@ -114,11 +210,32 @@ bool HpdfCanvas::IsValid() const {
   return m_impl->doc && m_impl->font;
 }
 
+QString HpdfCanvas::Problem() const {
+  return m_impl->problem;
+}
+
+// libharu writes an information string as given, in no encoding a reader
+// knows for anything but ASCII. A hex string of UTF-16 with its byte-order
+// mark is a PDF text string in any script.
+void HpdfCanvas::SetTitle(const QString& title) {
+  if (!m_impl->doc || !m_impl->doc->info) return;
+  QByteArray utf16("\xFE\xFF", 2);
+  for (const QChar c : title) {
+    utf16 += static_cast<char>(c.unicode() >> 8);
+    utf16 += static_cast<char>(c.unicode() & 0xFF);
+  }
+  HPDF_Binary value = HPDF_Binary_New(m_impl->doc->mmgr, reinterpret_cast<HPDF_BYTE*>(utf16.data()),
+                                      static_cast<HPDF_UINT>(utf16.size()));
+  if (value) HPDF_Dict_Add(m_impl->doc->info, "Title", value);
+}
+
 // libharu's own file output does not check the last write, so on a full disk
 // it reports a file cut short as saved. The document is made in memory and
 // written through the device, whose every write is checked.
 bool HpdfCanvas::SaveTo(QIODevice& device) {
-  if (!IsValid() || HPDF_SaveToStream(m_impl->doc) != HPDF_OK) return false;
+  if (!IsValid()) return false;
+  MarkCompositeParts(m_impl->font, m_impl->fontFile);
+  if (HPDF_SaveToStream(m_impl->doc) != HPDF_OK) return false;
   constexpr HPDF_UINT32 kChunk = 64 * 1024;
   QByteArray chunk(kChunk, Qt::Uninitialized);
   for (;;) {
@@ -173,15 +290,22 @@ void HpdfCanvas::SetFillRgb(double r, double g, double b) {
 
 void HpdfCanvas::Text(double x, double y, const QString& text) {
   if (!m_impl->page) return;
+  const QString drawn = DrawnText(text);
+  // libharu has no call for marked content; the operators go straight into
+  // the page's content, outside the text object.
+  HPDF_Stream content = static_cast<HPDF_PageAttr>(m_impl->page->attr)->stream;
+  const bool replaced = drawn != text;
+  if (replaced) HPDF_Stream_WriteStr(content, ActualTextSpan(text).c_str());
   HPDF_Page_BeginText(m_impl->page);
   HPDF_Page_TextOut(m_impl->page, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y),
-                    ToUtf8(text).constData());
+                    ToUtf8(drawn).constData());
   HPDF_Page_EndText(m_impl->page);
+  if (replaced) HPDF_Stream_WriteStr(content, "EMC\n");
 }
 
 double HpdfCanvas::TextWidth(const QString& text) {
   if (!m_impl->page) return 0;
-  return HPDF_Page_TextWidth(m_impl->page, ToUtf8(text).constData());
+  return HPDF_Page_TextWidth(m_impl->page, ToUtf8(DrawnText(text)).constData());
 }
 
 void HpdfCanvas::Line(double x1, double y1, double x2, double y2) {

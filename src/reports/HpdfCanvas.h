@@ -13,8 +13,10 @@
 
 class QIODevice;
 
-// The report font, WenQuanYi Micro Hei of fonts-wqy-microhei, CJK and Latin
-// in one face; empty when it is not installed.
+// Where fonts-wqy-microhei puts the report font, WenQuanYi Micro Hei, CJK
+// and Latin in one face.
+QString ReportFontPath();
+// ReportFontPath(), or empty when it is not installed.
 QString ReportFontFile();
 
 class HpdfCanvas final : public PdfCanvas {
@@ -30,6 +32,11 @@ class HpdfCanvas final : public PdfCanvas {
   // False when the document or its font could not be made, so that a report
   // without its font is a failed save rather than a PDF that shows no text.
   bool IsValid() const;
+  // Why the canvas is not valid, for the log: the font file it could not
+  // find or load; empty when valid.
+  QString Problem() const;
+  // The document's title in its information, any Unicode.
+  void SetTitle(const QString& title);
   // Writes the whole document to device; false when it could not be made or
   // a write failed.
   bool SaveTo(QIODevice& device);

@@ -1,5 +1,7 @@
 #include "PdfReportCommon.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <algorithm>
 
 #include "CKIVDoc.h"
@@ -8,7 +10,12 @@
 #include "TimeLabel.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(PdfReportCommon)
+};
+
 constexpr int kRowStep = 20;
+constexpr int kColumnGap = 10;      // the least room between the two columns
 constexpr int kFlowTopOffset = 75;  // first line of a continuation page, below H
 constexpr int kPlotHeight = 300;
 constexpr int kAxisSteps = 10;
@@ -21,7 +28,9 @@ void DrawHeader(PdfCanvas& canvas, const ReportTexts& texts) {
   canvas.SetFontSize(12);
   canvas.Text(60, h - 45, texts.title);
   canvas.SetFontSize(20);
-  canvas.Text(w - 150, h - 45, texts.maker);
+  // A longer maker's name ends at the page's text margin.
+  canvas.Text(std::min(w - 150.0, w - kTextMargin - canvas.TextWidth(texts.maker)), h - 45,
+              texts.maker);
   canvas.SetLineWidth(1);
   canvas.Line(50, h - 50, w - 50, h - 50);
 }
@@ -35,8 +44,46 @@ void DrawFooter(PdfCanvas& canvas, const ReportTexts& texts) {
   canvas.Text(w - 250, 30, texts.email);
 }
 
+QString OnOffText(bool on) {
+  return on ? Text::tr("开启") : Text::tr("关闭");
+}
+
 QString OnOffText(bool on, std::int32_t temperature) {
-  return on ? QString::asprintf("开启 %d℃", temperature) : QStringLiteral("关闭");
+  return on ? Text::tr("开启 %1℃").arg(temperature) : Text::tr("关闭");
+}
+
+// A step keeps the gas list's texts as they were stored (Chinese); the flow
+// shows them in the reader's language. A text not in the list is shown as
+// it is.
+constexpr const char* kGasNames[] = {
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氨气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "丙炔"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "丙烷"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氮气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "二氧化氮"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "二氧化硫"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "二氧化碳"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氦气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "甲烷"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氪气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "空气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氯化氢"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氖气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氢气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氙气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "溴化氢"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氩气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "氧气"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "一氧化氮"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "一氧化碳"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "乙烷"),
+    QT_TRANSLATE_NOOP("PdfReportCommon", "混合"),
+};
+
+QString ShownGasName(const QString& stored) {
+  for (const char* name : kGasNames)
+    if (stored == QString::fromUtf8(name)) return Text::tr(name);
+  return stored;
 }
 
 template <typename Record>
@@ -56,52 +103,54 @@ struct FlowWriter {
 };
 
 void WriteGasPath(FlowWriter& write, const CKIVDoc& doc, const GasPathStep& step) {
-  QString valves = QStringLiteral("开启的阀门：");
+  QString valves = Text::tr("开启的阀门：");
   const int outputs = std::clamp(doc.m_outputCount, 0, kOutputCount);
   for (int i = 0; i < outputs; ++i)
     if (step.outputs[static_cast<std::size_t>(i)]) valves += QString::asprintf("%d ", i + 1);
   write(valves);
   const auto sixPort = [&](int i) {
-    return QStringLiteral("%1#六通阀：").arg(i + 1) + (step.sixPort[static_cast<std::size_t>(i)]
-                                                           ? QStringLiteral("状态2")
-                                                           : QStringLiteral("状态1"));
+    return Text::tr("%1#六通阀：状态%2")
+        .arg(i + 1)
+        .arg(step.sixPort[static_cast<std::size_t>(i)] ? 2 : 1);
   };
   write(sixPort(0), kLeftSameRow);
   write(sixPort(1), kRightNextRow);
-  write(QStringLiteral("TCD恒温：") + OnOffText(step.zoneOn[0], step.zoneTemp[0]), kLeftSameRow);
-  write(QStringLiteral("六通阀恒温：") + OnOffText(step.zoneOn[1], step.zoneTemp[1]),
-        kRightNextRow);
-  write(QStringLiteral("蒸汽发生器恒温：") + OnOffText(step.zoneOn[2], step.zoneTemp[2]));
+  write(Text::tr("TCD恒温：") + OnOffText(step.zoneOn[0], step.zoneTemp[0]), kLeftSameRow);
+  write(Text::tr("六通阀恒温：") + OnOffText(step.zoneOn[1], step.zoneTemp[1]), kRightNextRow);
+  write(Text::tr("蒸汽发生器恒温：") + OnOffText(step.zoneOn[2], step.zoneTemp[2]));
   const int channels = std::clamp(doc.m_mfcCount, 0, kGasChannelCount);
   for (int i = 0; i < channels; ++i) {
     const GasEntry& gas = step.gas[static_cast<std::size_t>(i)];
     // A channel the step leaves unused has no gas worth naming.
     if (gas.flow == kFlowNotSet) {
-      write(QString::asprintf("MFC-%d：未使用", i + 1));
+      write(Text::tr("MFC-%1：未使用").arg(i + 1));
       continue;
     }
-    write(QString::asprintf("MFC-%d：气体A ", i + 1) + gas.gasAText +
-          QString::asprintf("%d%% 气体B ", gas.ratioA) + gas.gasBText +
-          QString::asprintf("%d%% 流量 %dml", gas.ratioB, gas.flow));
+    write(Text::tr("MFC-%1：气体A %2%3% 气体B %4%5% 流量 %6ml")
+              .arg(QString::number(i + 1), ShownGasName(gas.gasAText), QString::number(gas.ratioA),
+                   ShownGasName(gas.gasBText), QString::number(gas.ratioB),
+                   QString::number(gas.flow)));
   }
-  write(QStringLiteral("TCD：") +
-        (step.detector ? QStringLiteral("开启") : QStringLiteral("关闭")));
+  write(Text::tr("TCD：") + OnOffText(step.detector));
 }
 
 void WriteHeating(FlowWriter& write, const HeatStepRecord& step) {
   const int segments = std::clamp(step.segmentCount, 0, kMaxHeatSegments);
   for (int i = 0; i < segments; ++i) {
     const auto s = static_cast<std::size_t>(i);
-    write(QString::asprintf("升温段%d：温度 %d℃ 升温速率 %d℃/min 恒温时间 %dmin", i + 1,
-                            step.temperature[s], step.rate[s], step.hold[s]));
+    write(Text::tr("升温段%1：温度 %2℃ 升温速率 %3℃/min 恒温时间 %4min")
+              .arg(i + 1)
+              .arg(step.temperature[s])
+              .arg(step.rate[s])
+              .arg(step.hold[s]));
   }
-  QString next = QStringLiteral("进行下一步的时间：");
+  QString next = Text::tr("进行下一步的时间：");
   if (step.nextStep == kNextAfterHeatStart)
-    next += QStringLiteral("升温启动后");
+    next += Text::tr("升温启动后");
   else if (step.nextStep == kNextAfterPeakTemp)
-    next += QStringLiteral("到达最高温后");
+    next += Text::tr("到达最高温后");
   else
-    next += QStringLiteral("升温结束后");
+    next += Text::tr("升温结束后");
   write(next);
 }
 
@@ -110,36 +159,36 @@ void WriteStep(FlowWriter& write, const CKIVDoc& doc, const RunProgram& program,
   const QString number = QString::asprintf("%d ", k);
   switch (code / 100) {
     case 0:
-      write(number + QString::asprintf("气路控制%d", code));
+      write(number + Text::tr("气路控制%1").arg(code));
       if (const auto* step = ParameterOf(program.gasSteps, code)) WriteGasPath(write, doc, *step);
       break;
     case 1:
-      write(number + QString::asprintf("程序升温%d", code - 100));
+      write(number + Text::tr("程序升温%1").arg(code - 100));
       if (const auto* step = ParameterOf(program.heatSteps, code)) WriteHeating(write, *step);
       break;
     case 2:
-      write(number + QString::asprintf("等待时间%d", code - 200));
+      write(number + Text::tr("等待时间%1").arg(code - 200));
       if (const auto* wait = ParameterOf(program.waitSteps, code))
-        write(QString::asprintf("等待时间：%dmin", *wait));
+        write(Text::tr("等待时间：%1min").arg(*wait));
       break;
     case 3:
-      write(number + QString::asprintf("基线调零%d", code - 300));
+      write(number + Text::tr("基线调零%1").arg(code - 300));
       if (const auto* step = ParameterOf(program.zeroSteps, code))
-        write(QStringLiteral("基线调稳标准：") +
-              (step->criterion == kZeroByBand ? QString::asprintf("电压变动范围 ±%duv", step->band)
-                                              : QString::asprintf("调零次数 %d", step->count)));
+        write(Text::tr("基线调稳标准：") + (step->criterion == kZeroByBand
+                                                ? Text::tr("电压变动范围 ±%1uv").arg(step->band)
+                                                : Text::tr("调零次数 %1").arg(step->count)));
       break;
     case 4:
-      write(number + QString::asprintf("脉冲%d", code - 400));
+      write(number + Text::tr("脉冲%1").arg(code - 400));
       if (const auto* step = ParameterOf(program.pulseSteps, code)) {
-        write(QString::asprintf("脉冲次数：%d", step->count), kLeftSameRow);
-        write(QString::asprintf("等待时间：%dmin", step->interval), kRightNextRow);
+        write(Text::tr("脉冲次数：%1").arg(step->count), kLeftSameRow);
+        write(Text::tr("等待时间：%1min").arg(step->interval), kRightNextRow);
       }
       break;
     case 5:
-      write(number + QString::asprintf("循环%d", code - 500));
+      write(number + Text::tr("循环%1").arg(code - 500));
       if (const auto* loops = ParameterOf(program.loopSteps, code))
-        write(QString::asprintf("循环次数：%d", *loops));
+        write(Text::tr("循环次数：%1").arg(*loops));
       break;
     default:
       break;  // codes from 600 up are not printed
@@ -151,7 +200,7 @@ void WriteStep(FlowWriter& write, const CKIVDoc& doc, const RunProgram& program,
 void DrawVoltageAxis(PdfCanvas& canvas, const CurveScale& scale, bool withValues) {
   const int h = scale.height;
   canvas.SetFontSize(10);
-  canvas.Text(50, h - 90, QStringLiteral("电压[mv]"));
+  canvas.Text(50, h - 90, Text::tr("电压[mv]"));
   for (int k = 0; k <= kAxisSteps; ++k) {
     if (withValues) {
       const double mv = (30.0 * k / scale.vs / 1000.0) + scale.vmin / 1000.0;
@@ -166,7 +215,7 @@ void DrawTimeAxis(PdfCanvas& canvas, const CurveScale& scale, std::size_t sample
   const int w = scale.width;
   const int h = scale.height;
   canvas.SetFillRgb(0, 0, 0);
-  canvas.Text(w - 90, h - 425, QStringLiteral("时间[min]"));
+  canvas.Text(w - 90, h - 425, Text::tr("时间[min]"));
   const int g = (w - 200) / kAxisSteps;
   const long long step = static_cast<long long>(samples / kSamplesPerSecond) / kAxisSteps;
   for (int k = 0; k <= kAxisSteps; ++k) {
@@ -185,27 +234,24 @@ void DrawBasicInfo(PdfCanvas& canvas, const CKIVDoc& doc) {
   const int w = canvas.Width();
   const int h = canvas.Height();
   canvas.SetFontSize(12);
-  canvas.Text(75, h - 75, QStringLiteral("基本信息"));
-  const QString left[] = {
-      QStringLiteral("设备型号：") + doc.m_infoModel,
-      QStringLiteral("实验类型：") + doc.m_infoTypeText,
-      QStringLiteral("样品名称：") + doc.m_infoSample,
-      QString::asprintf("样品质量[g]：%f", static_cast<double>(doc.m_sampleWeight)),
-      QStringLiteral("运行方式：") + doc.m_infoRunMode,
-      QStringLiteral("联用质谱：") + doc.m_infoMs,
+  canvas.Text(75, h - 75, Text::tr("基本信息"));
+  const auto row = [h](int index) { return h - 100 - kRowStep * index; };
+  const BlockText texts[] = {
+      {row(0), false, Text::tr("设备型号：") + doc.m_infoModel},
+      {row(1), false, Text::tr("实验类型：") + doc.m_infoTypeText},
+      {row(2), false, Text::tr("样品名称：") + doc.m_infoSample},
+      {row(3), false,
+       Text::tr("样品质量[g]：") +
+           QString::asprintf("%f", static_cast<double>(doc.m_sampleWeight))},
+      {row(4), false, Text::tr("运行方式：") + doc.m_infoRunMode},
+      {row(5), false, Text::tr("联用质谱：") + doc.m_infoMs},
+      {row(0), true, Text::tr("送样单位：") + doc.m_infoUnit},
+      {row(1), true, Text::tr("送样人：") + doc.m_infoSubmitter},
+      {row(2), true, Text::tr("操作员：") + doc.m_infoOperator},
+      {row(3), true, Text::tr("审核员：") + doc.m_infoReviewer},
+      {row(4), true, Text::tr("分析时间：") + doc.m_infoTime},
   };
-  const QString right[] = {
-      QStringLiteral("送样单位：") + doc.m_infoUnit,
-      QStringLiteral("送样人：") + doc.m_infoSubmitter,
-      QStringLiteral("操作员：") + doc.m_infoOperator,
-      QStringLiteral("审核员：") + doc.m_infoReviewer,
-      QStringLiteral("分析时间：") + doc.m_infoTime,
-  };
-  for (int row = 0; row < 6; ++row) {
-    const int y = h - 100 - kRowStep * row;
-    canvas.Text(kBlockLeftX, y, left[row]);
-    if (row < 5) canvas.Text(kBlockRightX, y, right[row]);
-  }
+  DrawBlockTexts(canvas, texts);
   canvas.SetLineWidth(1);
   canvas.Line(70, h - 220, w - 70, h - 220);
 }
@@ -230,7 +276,7 @@ void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVD
   if (!fromFile && (!program || program->codes.empty())) return;
   canvas.SetFontSize(12);
   const int h = canvas.Height();
-  canvas.Text(75, h - 240, QStringLiteral("实验流程"));
+  canvas.Text(75, h - 240, Text::tr("实验流程"));
   FlowWriter write{canvas, texts, FlowState{h - 260, 1}};
   if (!program) return write(NoRunProgramText());
   int k = 1;
@@ -294,9 +340,15 @@ bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& l
   return DrawCurvePage(canvas, texts, voltage, additions);
 }
 
-bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>& draw) {
+bool WritePdfDocument(const QString& path, const QString& title,
+                      const std::function<bool(PdfCanvas&)>& draw) {
   HpdfCanvas canvas;
-  if (!canvas.IsValid()) return false;
+  if (!canvas.IsValid()) {
+    // The notice can only say that the save failed; the log names the file.
+    qWarning().noquote() << canvas.Problem();
+    return false;
+  }
+  canvas.SetTitle(title);
   if (!draw(canvas)) return false;
   return WriteFileSafely(path, [&](QIODevice& device) { return canvas.SaveTo(device); });
 }
@@ -304,15 +356,33 @@ bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>
 bool WritePdfReport(const QString& path, const ReportTexts& texts, const CKIVDoc& liveDoc,
                     std::span<const std::int32_t> voltage, const CurvePageAdditions& additions,
                     CurveOrigin origin) {
-  return WritePdfDocument(path, [&](PdfCanvas& canvas) {
+  return WritePdfDocument(path, texts.title, [&](PdfCanvas& canvas) {
     return DrawPdfReport(canvas, texts, liveDoc, voltage, additions, origin);
   });
 }
 
-void DrawSampleRows(PdfCanvas& canvas, int width, int height, const QString& sampleName,
-                    const QString& weight, const QString& operatorName) {
-  canvas.Line(kBlockRuleMargin, height - 450, width - kBlockRuleMargin, height - 450);
-  canvas.Text(kBlockLeftX, height - 470, QStringLiteral("样品名称：") + sampleName);
-  canvas.Text(kBlockRightX, height - 470, QStringLiteral("样品重量[g]：") + weight);
-  canvas.Text(kBlockLeftX, height - 490, QStringLiteral("检测员：") + operatorName);
+double RightColumnX(PdfCanvas& canvas, std::span<const BlockText> texts) {
+  double leftEnd = 0;
+  double rightWidth = 0;
+  for (const BlockText& t : texts) {
+    const double width = canvas.TextWidth(t.text);
+    if (t.right)
+      rightWidth = std::max(rightWidth, width);
+    else
+      leftEnd = std::max(leftEnd, kBlockLeftX + width);
+  }
+  const double fitting = canvas.Width() - kTextMargin - rightWidth;
+  return std::min<double>(kBlockRightX, std::max(fitting, leftEnd + kColumnGap));
+}
+
+void DrawBlockTexts(PdfCanvas& canvas, std::span<const BlockText> texts) {
+  const double rightX = RightColumnX(canvas, texts);
+  for (const BlockText& t : texts) canvas.Text(t.right ? rightX : kBlockLeftX, t.y, t.text);
+}
+
+std::vector<BlockText> SampleRowTexts(int height, const QString& sampleName, const QString& weight,
+                                      const QString& operatorName) {
+  return {{height - 470, false, Text::tr("样品名称：") + sampleName},
+          {height - 470, true, Text::tr("样品重量[g]：") + weight},
+          {height - 490, false, Text::tr("检测员：") + operatorName}};
 }

@@ -9,16 +9,21 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "PdfCanvas.h"
 
 class CKIVDoc;
 
+// The captions are read when the texts are made, in the language installed
+// then; the title also becomes the PDF's title.
 struct ReportTexts {
-  QString title = QStringLiteral("KIV-7000实验报告");
-  QString maker = QStringLiteral("Ostrel电子");
-  QString hotline = QStringLiteral("技术热线：");  // followed by the number
-  QString email = QStringLiteral("企业邮箱：");    // followed by the address
+  QString title = QCoreApplication::translate("PdfReportCommon", "KIV-7000实验报告");
+  QString maker = QCoreApplication::translate("PdfReportCommon", "Ostrel电子");
+  // followed by the number
+  QString hotline = QCoreApplication::translate("PdfReportCommon", "技术热线：");
+  // followed by the address
+  QString email = QCoreApplication::translate("PdfReportCommon", "企业邮箱：");
 };
 
 inline constexpr int kMaxExperimentPages = 100;
@@ -27,6 +32,8 @@ inline constexpr int kMaxExperimentPages = 100;
 inline constexpr int kBlockLeftX = 100;
 inline constexpr int kBlockRightX = 350;
 inline constexpr int kBlockRuleMargin = 80;
+// Texts end this far inside the page's edge, where the frame's rules end.
+inline constexpr int kTextMargin = 50;
 inline constexpr int kFlowPageBottom = 62;  // below it the flow goes on a new page
 
 // Where the report's curve came from, which decides the program the
@@ -58,10 +65,24 @@ void WriteFlowLine(PdfCanvas& canvas, const ReportTexts& texts, const QString& t
 void DrawExperimentFlow(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& liveDoc,
                         CurveOrigin origin = CurveOrigin::LiveRecord);
 
-// The head of a results block under the curve: its rule 450 below the page's
-// top, the sample's name and weight, and the operator under the name.
-void DrawSampleRows(PdfCanvas& canvas, int width, int height, const QString& sampleName,
-                    const QString& weight, const QString& operatorName);
+// One text of a two-column block at height y: left or right column.
+struct BlockText {
+  int y = 0;
+  bool right = false;
+  QString text;
+};
+// The right column starts at kBlockRightX unless its widest text would pass
+// the page's text margin there (English captions are longer): then it moves
+// left as far as that text needs, but never onto the left column's texts.
+double RightColumnX(PdfCanvas& canvas, std::span<const BlockText> texts);
+// Draws the texts at kBlockLeftX and RightColumnX, in the current font.
+void DrawBlockTexts(PdfCanvas& canvas, std::span<const BlockText> texts);
+
+// The head of a results block under the curve, below its rule 450 under
+// the page's top: the sample's name and weight, and the operator under the
+// name, for the block's texts.
+std::vector<BlockText> SampleRowTexts(int height, const QString& sampleName, const QString& weight,
+                                      const QString& operatorName);
 
 // The scales of the curve page, for a report's own curves and axis.
 struct CurveScale {
@@ -102,7 +123,9 @@ bool DrawPdfReport(PdfCanvas& canvas, const ReportTexts& texts, const CKIVDoc& l
 // Draws into a libharu document and saves it at path. False when the
 // document cannot be made, draw fails or the file cannot be written; then no
 // file is left at path and an existing file there stays as it was.
-bool WritePdfDocument(const QString& path, const std::function<bool(PdfCanvas&)>& draw);
+// The title goes into the document's information as its title.
+bool WritePdfDocument(const QString& path, const QString& title,
+                      const std::function<bool(PdfCanvas&)>& draw);
 
 // Draws the report into a libharu document and saves it at path. False when
 // the document cannot be made or written; then no file is left at path and

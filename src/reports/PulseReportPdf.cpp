@@ -1,8 +1,14 @@
 #include "PulseReportPdf.h"
 
+#include <QCoreApplication>
+
 #include "TextExports.h"
 
 namespace {
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(PulseReportPdf)
+};
+
 constexpr int kFirstRuleDown = 450;
 constexpr int kSecondRuleDown = 540;
 // Rows below H: the sample and amounts above the second rule, the peaks and
@@ -22,28 +28,28 @@ PulseBlockTexts PulseResultTexts(const PulseReportFile& r, const QString& densit
                                  float particleSize) {
   PulseBlockTexts texts;
   texts.left = {
-      QStringLiteral("样品名称：") + r.sampleName,
-      QStringLiteral("检测员：") + r.operatorName,
-      QStringLiteral("滴定温度[℃]：") + QString::number(r.temperature),
-      QStringLiteral("吸附量[mmol/g]：") + Fixed4(r.amountMmol),
-      QStringLiteral("脉冲峰面积：") + QString::number(r.stdPeakArea),
-      QStringLiteral("脉冲峰体积[ml]：") + Fixed6(r.stdPeakVolume),
-      QStringLiteral("脉冲峰数量：") + r.pulseCount,
-      QStringLiteral("剩余峰面积：") + QString::number(r.residualArea),
-      QStringLiteral("剩余体积：") + Fixed6(r.residualVolume),
-      QStringLiteral("吸附体积：") + Fixed6(r.adsorbedVolume),
+      Text::tr("样品名称：") + r.sampleName,
+      Text::tr("检测员：") + r.operatorName,
+      Text::tr("滴定温度[℃]：") + QString::number(r.temperature),
+      Text::tr("吸附量[mmol/g]：") + Fixed4(r.amountMmol),
+      Text::tr("脉冲峰面积：") + QString::number(r.stdPeakArea),
+      Text::tr("脉冲峰体积[ml]：") + Fixed6(r.stdPeakVolume),
+      Text::tr("脉冲峰数量：") + r.pulseCount,
+      Text::tr("剩余峰面积：") + QString::number(r.residualArea),
+      Text::tr("剩余体积：") + Fixed6(r.residualVolume),
+      Text::tr("吸附体积：") + Fixed6(r.adsorbedVolume),
   };
   texts.right = {
-      QStringLiteral("样品重量[g]：") + r.weight,
-      QStringLiteral("金属密度[g/ml]：") + density,
-      QStringLiteral("平均粒径[Å]：") + Fixed6(particleSize),
-      QStringLiteral("吸附量[ml/g]：") + Fixed4(r.amountMl),
-      QStringLiteral("原子质量[g/mol]：") + r.atomicMass,
-      QStringLiteral("原子截面积[nm2]：") + r.crossSection,
-      QStringLiteral("质量分数：") + r.massFraction,
-      QStringLiteral("化学计量系数：") + r.stoichiometry,
-      QStringLiteral("金属分散度：") + Fixed6(r.dispersion),
-      QStringLiteral("活性比表面积[m2/g]：") + Fixed6(r.surfaceArea),
+      Text::tr("样品重量[g]：") + r.weight,
+      Text::tr("金属密度[g/ml]：") + density,
+      Text::tr("平均粒径[Å]：") + Fixed6(particleSize),
+      Text::tr("吸附量[ml/g]：") + Fixed4(r.amountMl),
+      Text::tr("原子质量[g/mol]：") + r.atomicMass,
+      Text::tr("原子截面积[nm2]：") + r.crossSection,
+      Text::tr("质量分数：") + r.massFraction,
+      Text::tr("化学计量系数：") + r.stoichiometry,
+      Text::tr("金属分散度：") + Fixed6(r.dispersion),
+      Text::tr("活性比表面积[m2/g]：") + Fixed6(r.surfaceArea),
   };
   return texts;
 }
@@ -59,10 +65,12 @@ CurvePageAdditions PulseReportAdditions(const PulseReportFile& report, const QSt
     canvas.SetStrokeRgb(0, 0, 0);
     canvas.Line(kBlockRuleMargin, h - kFirstRuleDown, w - kBlockRuleMargin, h - kFirstRuleDown);
     canvas.Line(kBlockRuleMargin, h - kSecondRuleDown, w - kBlockRuleMargin, h - kSecondRuleDown);
+    std::vector<BlockText> block;
     for (std::size_t row = 0; row < std::size(kRowsDown); ++row) {
-      canvas.Text(kBlockLeftX, h - kRowsDown[row], texts.left[row]);
-      canvas.Text(kBlockRightX, h - kRowsDown[row], texts.right[row]);
+      block.push_back({h - kRowsDown[row], false, texts.left[row]});
+      block.push_back({h - kRowsDown[row], true, texts.right[row]});
     }
+    DrawBlockTexts(canvas, block);
   };
   return additions;
 }

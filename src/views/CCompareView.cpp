@@ -114,7 +114,7 @@ ChartModes CCompareView::Modes() const {
 }
 
 QString CCompareView::SignalAxisCaption() const {
-  return QStringLiteral("电压(mv)");
+  return tr("电压(mv)");
 }
 
 bool CCompareView::HasChosenCurve() const {
@@ -127,14 +127,11 @@ bool CCompareView::InsidePlot(QPoint pos) const {
          pos.y() < f.PlotBottom();
 }
 
-void CCompareView::DrawChart() {
-  ChartBase::DrawChart();
-  const PlotFrame f = Frame();
-  if (BackBuffer().isNull() || !f.HasPlot()) return;
+void CCompareView::PaintChart(QPainter& p, const PlotFrame& f) {
+  ChartBase::PaintChart(p, f);
+  if (!f.HasPlot()) return;
   // Over everything the base drew: the marks and the legend must stay
   // readable where curves run under them.
-  QPainter p(&Buffer());
-  p.setFont(font());
   DrawTmMarks(p, f);
   DrawLegend(p, f);
 }
@@ -333,10 +330,10 @@ void CCompareView::ShowLegendMenu(QPoint pos) {
   // must then not be deleted twice.
   QMenu menu;
   menu.setObjectName(QStringLiteral("legendMenu"));  // menu 250
-  QAction* remove = menu.addAction(QStringLiteral("删除"));
-  QAction* mark = menu.addAction(QStringLiteral("标记Tm值"));
-  QAction* clear = menu.addAction(QStringLiteral("清除Tm值"));
-  QAction* kissinger = onKissinger ? menu.addAction(QStringLiteral("Kissinger 分析")) : nullptr;
+  QAction* remove = menu.addAction(tr("删除"));
+  QAction* mark = menu.addAction(tr("标记Tm值"));
+  QAction* clear = menu.addAction(tr("清除Tm值"));
+  QAction* kissinger = onKissinger ? menu.addAction(tr("Kissinger 分析")) : nullptr;
   const QPointer<CCompareView> alive(this);
   const QPoint global = mapToGlobal(pos);
   QAction* chosen = runMenu ? runMenu(menu, global) : menu.exec(global);

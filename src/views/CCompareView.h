@@ -62,8 +62,6 @@ class CCompareView : public ChartBase {
   explicit CCompareView(CCompareDoc& doc, QWidget* parent = nullptr);
   CCompareDoc& Document() const { return m_doc; }
 
-  void DrawChart() override;
-
   // The legend menu's "Kissinger 分析", offered only while this is set.
   std::function<void()> onKissinger;
   // Shows the legend menu at a global position and returns the action
@@ -79,6 +77,7 @@ class CCompareView : public ChartBase {
   QString SignalAxisCaption() const override;
 
  protected:
+  void PaintChart(QPainter& p, const PlotFrame& f) override;
   ChartModes Modes() const override;
   void DrawCurves(QPainter& p, const PlotFrame& f) override;
   void DrawReadout(QPainter& p, const PlotFrame& f) const override;

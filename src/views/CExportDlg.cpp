@@ -23,8 +23,6 @@ namespace {
 constexpr int kDialogWidthDlu = 309;
 constexpr int kDialogHeightDlu = 177;
 
-const QString kInvalidValue = QStringLiteral("数值 无效！");
-
 constexpr float kMinSignalRange = 500.0f;  // mV
 constexpr float kMinTimeRangeHours = 10.0f;
 constexpr std::int32_t kSecondsPerHour = 3600;
@@ -35,24 +33,33 @@ constexpr float kInt32Ceiling = 2147483648.0f;
 // The time range is stored in seconds as int32.
 constexpr float kMaxTimeRangeHours = static_cast<float>(kInt32Max / kSecondsPerHour);
 
+// Source texts of context CExportDlg, translated when shown.
 struct ModeTexts {
   const char* window;
   const char* caption;
   const char* hint;
 };
 constexpr std::array<ModeTexts, 10> kModeTexts{{
-    {"导出", "取点间隔：", ""},
-    {"分子质量", "分子质量：", ""},
-    {"坐标轴刻度", "纵轴刻度：", "mv(1-100的整数)"},
-    {"坐标轴刻度", "横轴刻度：", "s(1-3600的整数)"},
-    {"坐标轴量程", "电压量程：", "mv(>=500的整数)"},
-    {"坐标轴量程", "时间量程：", "h(>=10的整数)"},
-    {"等待时间", "等待时间：", "min(>0的整数)"},
-    {"等待时间", "等待时间：", "min(>0的整数)"},
-    {"循环", "循环次数：", "(>0的整数)"},
-    {"循环", "循环次数：", "(>0的整数)"},
+    {QT_TRANSLATE_NOOP("CExportDlg", "导出"), QT_TRANSLATE_NOOP("CExportDlg", "取点间隔："), ""},
+    {QT_TRANSLATE_NOOP("CExportDlg", "分子质量"), QT_TRANSLATE_NOOP("CExportDlg", "分子质量："),
+     ""},
+    {QT_TRANSLATE_NOOP("CExportDlg", "坐标轴刻度"), QT_TRANSLATE_NOOP("CExportDlg", "纵轴刻度："),
+     QT_TRANSLATE_NOOP("CExportDlg", "mv(1-100的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "坐标轴刻度"), QT_TRANSLATE_NOOP("CExportDlg", "横轴刻度："),
+     QT_TRANSLATE_NOOP("CExportDlg", "s(1-3600的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "坐标轴量程"), QT_TRANSLATE_NOOP("CExportDlg", "电压量程："),
+     QT_TRANSLATE_NOOP("CExportDlg", "mv(>=500的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "坐标轴量程"), QT_TRANSLATE_NOOP("CExportDlg", "时间量程："),
+     QT_TRANSLATE_NOOP("CExportDlg", "h(>=10的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "等待时间"), QT_TRANSLATE_NOOP("CExportDlg", "等待时间："),
+     QT_TRANSLATE_NOOP("CExportDlg", "min(>0的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "等待时间"), QT_TRANSLATE_NOOP("CExportDlg", "等待时间："),
+     QT_TRANSLATE_NOOP("CExportDlg", "min(>0的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "循环"), QT_TRANSLATE_NOOP("CExportDlg", "循环次数："),
+     QT_TRANSLATE_NOOP("CExportDlg", "(>0的整数)")},
+    {QT_TRANSLATE_NOOP("CExportDlg", "循环"), QT_TRANSLATE_NOOP("CExportDlg", "循环次数："),
+     QT_TRANSLATE_NOOP("CExportDlg", "(>0的整数)")},
 }};
-const QString kResourceCaption = QStringLiteral("导出");
 
 bool KnownMode(ValueMode mode) {
   const auto n = static_cast<std::int32_t>(mode);
@@ -80,8 +87,8 @@ CExportDlg::CExportDlg(ValueMode mode, std::int32_t stepIndex, Targets targets, 
       m_captionStatic(new QLabel(this)),
       m_edit(new QLineEdit(this)),
       m_hintStatic(new QLabel(this)),
-      m_ok(new QPushButton(QStringLiteral("确定"), this)) {
-  setWindowTitle(kResourceCaption);
+      m_ok(new QPushButton(tr("确定"), this)) {
+  setWindowTitle(tr("导出"));
   setModal(true);
   setFixedSize(DluSize(kDialogWidthDlu, kDialogHeightDlu));
 
@@ -103,9 +110,9 @@ CExportDlg::CExportDlg(ValueMode mode, std::int32_t stepIndex, Targets targets, 
 void CExportDlg::OnInitDialog() {
   if (KnownMode(m_mode)) {
     const ModeTexts& texts = kModeTexts[static_cast<std::size_t>(m_mode)];
-    setWindowTitle(QString::fromUtf8(texts.window));
-    m_caption = QString::fromUtf8(texts.caption);
-    m_hint = QString::fromUtf8(texts.hint);
+    setWindowTitle(tr(texts.window));
+    m_caption = tr(texts.caption);
+    m_hint = *texts.hint ? tr(texts.hint) : QString();
   }
   const std::int32_t* shown = nullptr;
   if (m_mode == ValueMode::ShowWait)
@@ -166,7 +173,7 @@ bool CExportDlg::Accepts(ValueMode mode, float value) {
 void CExportDlg::OnOK() {
   if (!m_ok->isEnabled()) return;
   if (!UpdateData(true) || !Accepts(m_mode, m_value)) {
-    m_targets.prompts.Notice(kInvalidValue);
+    m_targets.prompts.Notice(tr("数值 无效！"));
     m_edit->selectAll();
     m_edit->setFocus();
     return;

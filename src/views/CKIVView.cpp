@@ -110,8 +110,7 @@ void CKIVView::DrawRightAxis(QPainter& p, const PlotFrame&) const {
   }
   const QRect caption(QPoint(g.PlotRight() - kChartMargin, kCaptionTop),
                       QPoint(g.Width() - 4, kChartMargin - kLabelGap));
-  p.drawText(caption, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
-             QStringLiteral("温度(℃)"));
+  p.drawText(caption, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, tr("温度(℃)"));
 }
 
 void CKIVView::DrawSelectionExtras(QPainter& p, const PlotFrame& f) const {

@@ -145,26 +145,33 @@ bool ChartBase::EnsureBuffer() {
 
 void ChartBase::DrawChart() {
   if (!EnsureBuffer()) return;
-  const PlotFrame f = Frame();
   {
     QPainter p(&m_buffer);
-    p.setFont(font());
-    p.fillRect(QRect(0, 0, f.Width(), f.Height()), Qt::white);
-    if (f.HasPlot()) {
-      DrawGrid(p, f);
-      p.setClipRect(PlotInterior(f));
-      DrawCurves(p, f);
-      p.setClipping(false);
-      DrawAxes(p, f);
-      DrawSignalLabels(p, f);
-      DrawXLabels(p, f);
-      DrawRightAxis(p, f);
-      DrawMarkers(p, f);
-    }
+    PaintChart(p, Frame());
   }
   OnChartDrawn();
   UpdateCursorShape();
   update();
+}
+
+void ChartBase::DrawChartOn(QPaintDevice& device) {
+  QPainter p(&device);
+  PaintChart(p, Frame());
+}
+
+void ChartBase::PaintChart(QPainter& p, const PlotFrame& f) {
+  p.setFont(font());
+  p.fillRect(QRect(0, 0, f.Width(), f.Height()), Qt::white);
+  if (!f.HasPlot()) return;
+  DrawGrid(p, f);
+  p.setClipRect(PlotInterior(f));
+  DrawCurves(p, f);
+  p.setClipping(false);
+  DrawAxes(p, f);
+  DrawSignalLabels(p, f);
+  DrawXLabels(p, f);
+  DrawRightAxis(p, f);
+  DrawMarkers(p, f);
 }
 
 void ChartBase::DrawGrid(QPainter& p, const PlotFrame& f) const {

@@ -41,6 +41,9 @@ class ChartBase : public QWidget {
   virtual void LayoutChart();
   // The whole chart into the back buffer and onto the screen.
   virtual void DrawChart();
+  // What DrawChart puts into the back buffer, drawn onto another device
+  // instead (the buffer stays as it is): its texts can be read this way.
+  void DrawChartOn(QPaintDevice& device);
   virtual void ZoomOut(ZoomAxis axis);
   virtual void ZoomIn(ZoomAxis axis);
   // Clears both markers and what the document keeps of them, then DrawChart.
@@ -84,6 +87,8 @@ class ChartBase : public QWidget {
 
   // What a derived chart draws and how it reads its document.
   virtual ChartModes Modes() const = 0;
+  // The picture of the back buffer: grid, curves, axes, labels and markers.
+  virtual void PaintChart(QPainter& p, const PlotFrame& f);
   // The curves, with the clip set to the plot without its axis lines.
   virtual void DrawCurves(QPainter& p, const PlotFrame& f) = 0;
   // An axis on the right of the plot, if any.

@@ -1,5 +1,6 @@
 #include "TemperatureAxis.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -42,5 +43,5 @@ QString TemperatureAxis::Label(std::int64_t k) const {
 }
 
 QString TemperatureAxis::Caption() const {
-  return QStringLiteral("温度(℃)");
+  return QCoreApplication::translate("TemperatureAxis", "温度(℃)");
 }

@@ -1,5 +1,6 @@
 #include "TimeAxis.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -33,5 +34,5 @@ QString TimeAxis::Label(std::int64_t k) const {
 }
 
 QString TimeAxis::Caption() const {
-  return QStringLiteral("时间(min)");
+  return QCoreApplication::translate("TimeAxis", "时间(min)");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CCompareDoc.h"
+#include "EnglishLanguage.h"
 #include "QStringPrinter.h"
 #include "SafeFileWriter.h"
 
@@ -214,6 +215,32 @@ TEST(CompareSpreadsheetTest, TheChosenNameDecidesWhatIsWrittenAndWhere) {
   EXPECT_TRUE(CompareSaveFilter().startsWith(QStringLiteral("表格文件(*.xlsx)|*.xlsx|")));
   EXPECT_EQ(CompareSaveChoiceFor(kCompareProposedName + "." + kCompareDefaultExtension).kind,
             FileKind::Spreadsheet);
+}
+
+// In English the headers are English and the sheet is the Chinese one's:
+// the same name, cells and numbers.
+TEST(CompareSpreadsheetTest, AnEnglishSheetHasEnglishHeadersAndTheSameCells) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const CCompareDoc doc = ThreeCurves({3, 5});
+  ASSERT_TRUE(WriteCompareSpreadsheet(doc, dir.filePath(QStringLiteral("zh.xlsx"))));
+  {
+    ScopedEnglish inEnglish;
+    ASSERT_TRUE(WriteCompareSpreadsheet(doc, dir.filePath(QStringLiteral("en.xlsx"))));
+    EXPECT_TRUE(CompareSaveFilter().startsWith(QStringLiteral("Spreadsheet (*.xlsx)|*.xlsx|")));
+  }
+  const Sheet chinese = ReadBack(dir.filePath(QStringLiteral("zh.xlsx")));
+  const Sheet english = ReadBack(dir.filePath(QStringLiteral("en.xlsx")));
+  ASSERT_EQ(english.sheets, 1) << "python3 could not read the workbook";
+  EXPECT_EQ(english.name, chinese.name);
+  EXPECT_EQ(english.numbers, chinese.numbers);
+  EXPECT_EQ(english.cells.keys(), chinese.cells.keys());
+  const char* header[] = {"Voltage 1 (uv)", "Temperature 1 (℃)", "Voltage 2 (uv)",
+                          "Temperature 2 (℃)"};
+  for (int c = 0; c < 4; ++c) {
+    const QString ref = QString(QChar('A' + c)) + "1";
+    EXPECT_EQ(english.cells.value(ref), QString::fromUtf8(header[c])) << c;
+  }
 }
 
 }  // namespace

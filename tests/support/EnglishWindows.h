@@ -1,10 +1,8 @@
 #pragma once
-// The program in English, for tests: ScopedEnglish installs the program's
-// English translation while it lives. ChineseTexts lists what a window still
-// says in Chinese (its titles, labels, buttons, lists, tables, menus, tips and
-// everything it paints), UnfittedTexts what does not fit its widget.
-
-#include <gtest/gtest.h>
+// Windows in English, for tests (ScopedEnglish is in EnglishLanguage.h):
+// ChineseTexts lists what a window still says in Chinese (its titles, labels,
+// buttons, lists, tables, menus, tips and everything it paints),
+// UnfittedTexts what does not fit its widget.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -13,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
@@ -35,44 +32,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Language.h"
-
-// A CJK ideograph, a CJK punctuation mark or a full-width form.
-inline bool HasChinese(const QString& text) {
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    if ((u >= 0x3000 && u <= 0x303F) || (u >= 0x3400 && u <= 0x4DBF) ||
-        (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xFF00 && u <= 0xFFEF))
-      return true;
-  }
-  return false;
-}
-
-class ScopedEnglish {
- public:
-  ScopedEnglish() {
-    if (!QCoreApplication::instance())  // suites without a QApplication
-      m_app = std::make_unique<QCoreApplication>(m_argc, m_argv);
-    QString error;
-    m_install = InstallLanguage(
-        Language::English, TranslationsFolderFor(QCoreApplication::applicationDirPath()), &error);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-  }
-  ~ScopedEnglish() {
-    m_install = LanguageInstall();
-    m_chinese = InstallLanguage(Language::Chinese, QString(), nullptr);
-  }
-  ScopedEnglish(const ScopedEnglish&) = delete;
-  ScopedEnglish& operator=(const ScopedEnglish&) = delete;
-
- private:
-  int m_argc = 1;
-  char m_name[8] = "test";
-  char* m_argv[2] = {m_name, nullptr};
-  std::unique_ptr<QCoreApplication> m_app;
-  LanguageInstall m_install;
-  LanguageInstall m_chinese;
-};
+#include "EnglishLanguage.h"
 
 namespace english_windows {
 

@@ -23,8 +23,9 @@ constexpr int kPlotTopDlu = 7;
 const QString kProposedName = QStringLiteral("report1");
 const QString kDefaultExtension = QStringLiteral("conc");
 
-// The unit label sits between the plot frame and the field grid.
-constexpr QRect kUnitLabelRect{10, 374, 400, 18};
+// The unit label, or why there is no curve, sits between the plot frame and
+// the field grid, across its width.
+constexpr QRect kUnitLabelRect{10, 374, 650, 18};
 // The date row of the right column: caption, then year, month and day each
 // with its unit character.
 constexpr int kDateRow = 1;
@@ -32,6 +33,25 @@ constexpr QRect kDateCaption{350, 0, 150, 23};
 constexpr int kDateEditLeft[3] = {500, 570, 625};
 constexpr int kDateEditWidth[3] = {50, 35, 35};
 constexpr int kDateUnitWidth = 18;
+
+// The unit label is kept as the report file stores it, a scale and a
+// Chinese caption; only the caption is shown in the reader's language.
+constexpr const char* kUnitCaptions[] = {
+    QT_TRANSLATE_NOOP("CConcentrationReportDlg", "浓度(%)"),
+    QT_TRANSLATE_NOOP("CConcentrationReportDlg", "浓度(ppm)"),
+    QT_TRANSLATE_NOOP("CConcentrationReportDlg", "浓度(mg/m3)")};
+
+QString ShownUnitLabel(const QString& label) {
+  for (const char* caption : kUnitCaptions) {
+    const QString source = QString::fromUtf8(caption);
+    if (!label.endsWith(source)) continue;
+    const QString shown = CConcentrationReportDlg::tr(caption);
+    if (shown == source) return label;  // no translation installed
+    const QString scale = label.chopped(source.size());
+    return scale.isEmpty() ? shown : scale + QLatin1Char(' ') + shown;
+  }
+  return label;
+}
 
 }  // namespace
 
@@ -47,29 +67,29 @@ void CConcentrationReportDlg::CreateControls() {
   m_plot->SetCursorLine(true);
   m_unitLabelText = AddCaption({}, kUnitLabelRect);
 
-  m_sampleNameEdit = AddField(QStringLiteral("样品名称："), 0, 0, true);
-  m_operatorEdit = AddField(QStringLiteral("检测员："), 1, 0, true);
-  m_areaEdit = AddField(QStringLiteral("积分面积："), 2, 0, false);
-  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
+  m_sampleNameEdit = AddField(tr("样品名称："), 0, 0, true);
+  m_operatorEdit = AddField(tr("检测员："), 1, 0, true);
+  m_areaEdit = AddField(tr("积分面积："), 2, 0, false);
+  m_weightEdit = AddField(tr("样品重量[ g ]："), 0, 1, false);
   CreateDateField();
-  m_flowEdit = AddField(QStringLiteral("气体流量[ml/min]："), 2, 1, true);
-  m_amountEdit = AddField(QStringLiteral("气体量[mmol/g]："), 3, 1, false);
+  m_flowEdit = AddField(tr("气体流量[ml/min]："), 2, 1, true);
+  m_amountEdit = AddField(tr("气体量[mmol/g]："), 3, 1, false);
   m_weightEdit->setText(m_weight);
   m_flowEdit->setText(m_flow);
   for (QLineEdit* edit : {m_weightEdit, m_flowEdit})
     connect(edit, &QLineEdit::textChanged, this, &CConcentrationReportDlg::OnAmountInputChanged);
 
-  m_save = AddButton(QStringLiteral("保存"), {});
-  m_open = AddButton(QStringLiteral("打开"), {});
+  m_save = AddButton(tr("保存"), {});
+  m_open = AddButton(tr("打开"), {});
   connect(m_save, &QPushButton::clicked, this, &CConcentrationReportDlg::OnSave);
   connect(m_open, &QPushButton::clicked, this, &CConcentrationReportDlg::OnOpen);
 }
 
 void CConcentrationReportDlg::CreateDateField() {
   const int top = FieldRowTop(kDateRow);
-  QLabel* caption = AddCaption(QStringLiteral("检测日期："), kDateCaption.translated(0, top));
+  QLabel* caption = AddCaption(tr("检测日期："), kDateCaption.translated(0, top));
   caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  const QString units[3] = {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")};
+  const QString units[3] = {tr("年"), tr("月"), tr("日")};
   QLineEdit** edits[3] = {&m_yearEdit, &m_monthEdit, &m_dayEdit};
   for (int i = 0; i < 3; ++i) {
     auto* edit = new QLineEdit(Body());
@@ -138,7 +158,7 @@ void CConcentrationReportDlg::UpdateData(bool save) {
   ShowText(m_areaEdit, m_area);
   ShowText(m_flowEdit, m_flow);
   ShowText(m_amountEdit, m_amount);
-  m_unitLabelText->setText(m_unitLabel);
+  m_unitLabelText->setText(ShownUnitLabel(m_unitLabel));
 }
 
 void CConcentrationReportDlg::ComputeAmount() {

@@ -19,7 +19,6 @@ constexpr QSize kPlotDlu{430, 223};
 constexpr int kPlotLeftDlu = 7;
 constexpr int kPlotTopDlu = 7;
 const QString kProposedName = QStringLiteral("dReport1");
-const QString kSaveFilter = QStringLiteral("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||");
 
 }  // namespace
 
@@ -35,21 +34,21 @@ void CDissorptionReportDlg::CreateControls() {
   m_plot->SetCursorLine(true);
 
   // Left: what was measured and the calibration; right: the results.
-  m_sampleNameEdit = AddField(QStringLiteral("样品名称："), 0, 0, true);
-  m_operatorEdit = AddField(QStringLiteral("检测员："), 1, 0, true);
-  m_temperatureEdit = AddField(QStringLiteral("脱附温度[℃]："), 2, 0, true);
-  m_stdPeakAreaEdit = AddField(QStringLiteral("脉冲峰面积："), 3, 0, false);
-  m_stdPeakVolumeEdit = AddField(QStringLiteral("脉冲峰体积[ml]："), 4, 0, false);
-  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
-  m_amountMmolEdit = AddField(QStringLiteral("脱附量[mmol/g]："), 1, 1, false);
-  m_amountMlEdit = AddField(QStringLiteral("脱附量[ml/g]："), 2, 1, false);
-  m_peakAreaEdit = AddField(QStringLiteral("脱附峰面积："), 3, 1, false);
-  m_desorbedVolumeEdit = AddField(QStringLiteral("脱附总量[ml]："), 4, 1, false);
+  m_sampleNameEdit = AddField(tr("样品名称："), 0, 0, true);
+  m_operatorEdit = AddField(tr("检测员："), 1, 0, true);
+  m_temperatureEdit = AddField(tr("脱附温度[℃]："), 2, 0, true);
+  m_stdPeakAreaEdit = AddField(tr("脉冲峰面积："), 3, 0, false);
+  m_stdPeakVolumeEdit = AddField(tr("脉冲峰体积[ml]："), 4, 0, false);
+  m_weightEdit = AddField(tr("样品重量[ g ]："), 0, 1, false);
+  m_amountMmolEdit = AddField(tr("脱附量[mmol/g]："), 1, 1, false);
+  m_amountMlEdit = AddField(tr("脱附量[ml/g]："), 2, 1, false);
+  m_peakAreaEdit = AddField(tr("脱附峰面积："), 3, 1, false);
+  m_desorbedVolumeEdit = AddField(tr("脱附总量[ml]："), 4, 1, false);
   m_weightEdit->setText(m_weight);
   connect(m_weightEdit, &QLineEdit::textChanged, this, &CDissorptionReportDlg::OnWeightChanged);
 
-  m_save = AddButton(QStringLiteral("保存"), {});
-  m_open = AddButton(QStringLiteral("打开"), {});
+  m_save = AddButton(tr("保存"), {});
+  m_open = AddButton(tr("打开"), {});
   connect(m_save, &QPushButton::clicked, this, &CDissorptionReportDlg::OnSave);
   connect(m_open, &QPushButton::clicked, this, &CDissorptionReportDlg::OnOpen);
 }
@@ -169,7 +168,7 @@ void CDissorptionReportDlg::OnSave() {
   UpdateData(true);
   const DesorptionReportFile report = ReportFile();
   SaveReportOrPdf(
-      kProposedName, kSaveFilter,
+      kProposedName, tr("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||"),
       [&](const QString& path) { return SaveDesorptionReport(path, report); },
       [&](const QString& path) {
         return WriteDesorptionReportPdf(path, Context().texts, LiveDocument(), report,

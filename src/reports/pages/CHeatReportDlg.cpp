@@ -20,14 +20,12 @@
 namespace {
 constexpr QSize kPageDlu{455, 516};
 constexpr int kPlotAtDlu = 7;
-const QString kInitialAmountLabel = QStringLiteral("脱附量[mmol/g]：");
 // The Tm group under the field grid's three rows, with its buttons beside
 // the list box.
 constexpr QRect kTmGroup{20, 490, 420, 280};
 constexpr QRect kTmListInGroup{10, 24, 400, 246};
 constexpr QRect kDeleteButton{460, 514, 0, 0};
 constexpr QRect kClearButton{460, 549, 0, 0};
-const QString kInitialAmountMlLabel = QStringLiteral("脱附量[ml/g]：");
 
 }  // namespace
 
@@ -62,26 +60,26 @@ void CHeatReportDlg::CreateControls() {
   m_plot->SetCursorLine(true);
   connect(m_plot, &ReportPlotFrame::Clicked, this, &CHeatReportDlg::OnPlotClicked);
 
-  m_stdPeakAreaEdit = AddField(QStringLiteral("标峰面积："), 0, 0, true);
-  m_peakAreaEdit = AddField(QStringLiteral("峰面积："), 0, 1, true);
-  m_amountEdit = AddField(kInitialAmountLabel, 1, 0, false, &m_amountLabel);
-  m_amountMlEdit = AddField(kInitialAmountMlLabel, 1, 1, false, &m_amountMlLabel);
-  m_stdPeakVolumeEdit = AddField(QStringLiteral("标峰体积[ml]："), 2, 0, false);
-  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 2, 1, false);
+  m_stdPeakAreaEdit = AddField(tr("标峰面积："), 0, 0, true);
+  m_peakAreaEdit = AddField(tr("峰面积："), 0, 1, true);
+  m_amountEdit = AddField(tr("脱附量[mmol/g]："), 1, 0, false, &m_amountLabel);
+  m_amountMlEdit = AddField(tr("脱附量[ml/g]："), 1, 1, false, &m_amountMlLabel);
+  m_stdPeakVolumeEdit = AddField(tr("标峰体积[ml]："), 2, 0, false);
+  m_weightEdit = AddField(tr("样品重量[ g ]："), 2, 1, false);
   for (QLineEdit* edit : {m_stdPeakAreaEdit, m_peakAreaEdit})
     connect(edit, &QLineEdit::textChanged, this, &CHeatReportDlg::OnAreaChanged);
 
-  auto* group = new QGroupBox(QStringLiteral("Tm值列表"), body);
+  auto* group = new QGroupBox(tr("Tm值列表"), body);
   group->setGeometry(kTmGroup);
   m_tmList = new QListWidget(group);
   m_tmList->setGeometry(kTmListInGroup);
-  m_delete = AddButton(QStringLiteral("删除"), kDeleteButton);
-  m_clear = AddButton(QStringLiteral("清空"), kClearButton);
+  m_delete = AddButton(tr("删除"), kDeleteButton);
+  m_clear = AddButton(tr("清空"), kClearButton);
   connect(m_delete, &QPushButton::clicked, this, &CHeatReportDlg::OnDelete);
   connect(m_clear, &QPushButton::clicked, this, &CHeatReportDlg::OnClear);
 
-  m_open = AddButton(QStringLiteral("打开"), {});
-  m_save = AddButton(QStringLiteral("保存"), {});
+  m_open = AddButton(tr("打开"), {});
+  m_save = AddButton(tr("保存"), {});
   connect(m_open, &QPushButton::clicked, this, &CHeatReportDlg::OnOpen);
   connect(m_save, &QPushButton::clicked, this, &CHeatReportDlg::OnSave);
 }

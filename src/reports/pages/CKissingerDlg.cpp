@@ -37,7 +37,7 @@ CKissingerDlg::CKissingerDlg(KissingerResult result, QWidget* parent)
     : QDialog(parent), m_result(std::move(result)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setWindowTitle(QStringLiteral("Kissinger 分析"));
+  setWindowTitle(tr("Kissinger 分析"));
   ChooseBounds();
   m_plot = DrawPlot();
   BuildControls();
@@ -121,13 +121,12 @@ QImage CKissingerDlg::DrawPlot() const {
 void CKissingerDlg::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   m_energyLabel = new QLabel(
-      QStringLiteral("活化能 Ea = %1 ± %2 kJ/mol")
+      tr("活化能 Ea = %1 ± %2 kJ/mol")
           .arg(FormatFixed(m_result.activationEnergy, 2), FormatFixed(m_result.standardError, 2)),
       this);
-  m_fitLabel = new QLabel(QStringLiteral("R² = %1（%2 条曲线）")
-                              .arg(FormatFixed(m_result.rSquared, 4))
-                              .arg(m_result.points.size()),
-                          this);
+  m_fitLabel = new QLabel(
+      tr("R² = %1（%2 条曲线）").arg(FormatFixed(m_result.rSquared, 4)).arg(m_result.points.size()),
+      this);
   auto* plot = new QLabel(this);
   plot->setPixmap(QPixmap::fromImage(m_plot));
   plot->setFixedSize(kPlotSize);
@@ -139,9 +138,8 @@ void CKissingerDlg::BuildControls() {
 }
 
 void CKissingerDlg::FillTable() {
-  const QStringList headers = {QStringLiteral("曲线"), QStringLiteral("β(℃/min)"),
-                               QStringLiteral("Tm(℃)"), QStringLiteral("1000/Tm(1/K)"),
-                               QStringLiteral("ln(β/Tm²)")};
+  const QStringList headers = {tr("曲线"), QStringLiteral("β(℃/min)"), QStringLiteral("Tm(℃)"),
+                               QStringLiteral("1000/Tm(1/K)"), QStringLiteral("ln(β/Tm²)")};
   m_table->setColumnCount(static_cast<int>(headers.size()));
   m_table->setHorizontalHeaderLabels(headers);
   m_table->setRowCount(static_cast<int>(m_result.points.size()));

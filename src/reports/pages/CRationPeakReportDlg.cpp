@@ -22,15 +22,13 @@ constexpr QPoint kPlotPos{DluX(7), DluY(7)};
 constexpr QSize kPlotDlu{441, 223};
 constexpr int kRowTop = 242;  // dialog units, under the plot
 constexpr int kRowStep = 20;
-constexpr int kLabelX = 14;
-constexpr int kLabelWidth = 50;
+constexpr int kLabelX = 12;  // wide enough for "Volume [ml]:"
+constexpr int kLabelWidth = 52;
 constexpr int kEditX = 66;
 constexpr int kEditWidth = 80;
 constexpr int kRowHeight = 14;
 constexpr QRect kOkButton = DluRect(398, 304, 50, 14);
 constexpr int kMinDividingCount = 2;
-
-const QString kNotANumber = QStringLiteral("请输入一个数字。");
 
 }  // namespace
 
@@ -39,7 +37,7 @@ CRationPeakReportDlg::CRationPeakReportDlg(const ReportContext& context,
     : QDialog(parent), m_context(context), m_redrawView(std::move(redrawView)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setWindowTitle(QStringLiteral("标准峰"));
+  setWindowTitle(tr("标准峰"));
   setFixedSize(kDialogSize);
   // On the comparison page there is no cut to measure: the area stays -1.
   if (CKIVDoc* doc = m_context.activeDocument ? m_context.activeDocument() : nullptr) {
@@ -64,10 +62,10 @@ void CRationPeakReportDlg::BuildControls() {
     edit->setGeometry(DluRect(kEditX, top, kEditWidth, kRowHeight));
     return edit;
   };
-  m_areaEdit = addRow(0, QStringLiteral("峰面积："));
-  m_volumeEdit = addRow(1, QStringLiteral("体积[ml]："));
-  m_countEdit = addRow(2, QStringLiteral("峰数量："));
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_areaEdit = addRow(0, tr("峰面积："));
+  m_volumeEdit = addRow(1, tr("体积[ml]："));
+  m_countEdit = addRow(2, tr("峰数量："));
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }
@@ -82,7 +80,7 @@ bool CRationPeakReportDlg::UpdateData(bool save) {
   bool ok = false;
   const float volume = m_volumeEdit->text().trimmed().toFloat(&ok);
   if (!ok || !std::isfinite(volume)) {
-    m_context.prompts->Notice(kNotANumber);
+    m_context.prompts->Notice(tr("请输入一个数字。"));
     m_volumeEdit->setFocus();
     m_volumeEdit->selectAll();
     return false;

@@ -88,7 +88,7 @@ void CRationReportDlg::CreateControls() {
 }
 
 void CRationReportDlg::CreatePointControls() {
-  auto* group = new QGroupBox(QStringLiteral("xy值列表"), Body());
+  auto* group = new QGroupBox(tr("xy值列表"), Body());
   group->setGeometry(kPointGroup);
   m_pointList = new QListWidget(group);
   m_pointList->setGeometry(kPointListInGroup);
@@ -99,15 +99,15 @@ void CRationReportDlg::CreatePointControls() {
     edit->setGeometry(kEditLeft, row, kEditWidth, kRowHeight);
     return edit;
   };
-  m_xEdit = addEdit(QStringLiteral("x："), kXRow);
-  m_yEdit = addEdit(QStringLiteral("y："), kYRow);
-  m_cutX = AddButton(QStringLiteral("切峰"), kCutXButton);
-  m_cutY = AddButton(QStringLiteral("切峰"), kCutYButton);
-  AddCaption(QStringLiteral("（峰面积）"), kPeakAreaMark);
-  m_add = AddButton(QStringLiteral("添加"), kAddButton);
-  m_delete = AddButton(QStringLiteral("删除"), kDeleteButton);
-  m_clear = AddButton(QStringLiteral("清空"), kClearButton);
-  m_fitButton = AddButton(QStringLiteral("拟合"), kFitButton);
+  m_xEdit = addEdit(tr("x："), kXRow);
+  m_yEdit = addEdit(tr("y："), kYRow);
+  m_cutX = AddButton(tr("切峰"), kCutXButton);
+  m_cutY = AddButton(tr("切峰"), kCutYButton);
+  AddCaption(tr("（峰面积）"), kPeakAreaMark);
+  m_add = AddButton(tr("添加"), kAddButton);
+  m_delete = AddButton(tr("删除"), kDeleteButton);
+  m_clear = AddButton(tr("清空"), kClearButton);
+  m_fitButton = AddButton(tr("拟合"), kFitButton);
   m_fitText = AddCaption({}, kFitText);
 
   connect(m_cutX, &QPushButton::clicked, this, &CRationReportDlg::OnCutX);
@@ -119,16 +119,16 @@ void CRationReportDlg::CreatePointControls() {
 }
 
 void CRationReportDlg::CreateCalcControls() {
-  AddCaption(QStringLiteral("计算采用："), kModeCaption);
+  AddCaption(tr("计算采用："), kModeCaption);
   m_mode = new QComboBox(Body());
   m_mode->setGeometry(kModeCombo);
-  m_mode->addItem(QStringLiteral("拟合方程"));
-  m_mode->addItem(QStringLiteral("读取方程"));
-  m_open = AddButton(QStringLiteral("打开"), kOpenButton);
+  m_mode->addItem(tr("拟合方程"));
+  m_mode->addItem(tr("读取方程"));
+  m_open = AddButton(tr("打开"), kOpenButton);
   m_calcText = AddCaption({}, kCalcText);
 
   const auto addEdit = [this](int row) {
-    AddCaption(row == kCalcXRow ? QStringLiteral("x：") : QStringLiteral("y："),
+    AddCaption(row == kCalcXRow ? tr("x：") : tr("y："),
                {kCalcCaptionLeft, row, kCaptionWidth, kRowHeight});
     auto* edit = new QLineEdit(Body());
     edit->setGeometry(kCalcEditLeft, row, kCalcEditWidth, kRowHeight);
@@ -136,9 +136,9 @@ void CRationReportDlg::CreateCalcControls() {
   };
   m_xcEdit = addEdit(kCalcXRow);
   m_ycEdit = addEdit(kCalcYRow);
-  m_calcY = AddButton(QStringLiteral("计算 y"), kCalcYButton);
-  m_calcX = AddButton(QStringLiteral("计算 x"), kCalcXButton);
-  m_save = AddButton(QStringLiteral("保存"), {});
+  m_calcY = AddButton(tr("计算 y"), kCalcYButton);
+  m_calcX = AddButton(tr("计算 x"), kCalcXButton);
+  m_save = AddButton(tr("保存"), {});
 
   connect(m_mode, &QComboBox::currentIndexChanged, this, &CRationReportDlg::OnModeChanged);
   connect(m_open, &QPushButton::clicked, this, &CRationReportDlg::OnOpen);

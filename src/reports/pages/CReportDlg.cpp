@@ -15,14 +15,16 @@ constexpr QRect kTabControlDlu{7, 7, 459, 518};
 constexpr int kTabRowHeight = 22;  // the page starts below the tab row
 constexpr int kShrunkTabMargin = 60;
 
-const char* const kTabCaptions[CReportDlg::kTabCount] = {"金属分散度", "程序升温", "脉冲峰定量",
-                                                         "标物拟合定量", "浓度拟合定量"};
+const char* const kTabCaptions[CReportDlg::kTabCount] = {
+    QT_TRANSLATE_NOOP("CReportDlg", "金属分散度"), QT_TRANSLATE_NOOP("CReportDlg", "程序升温"),
+    QT_TRANSLATE_NOOP("CReportDlg", "脉冲峰定量"), QT_TRANSLATE_NOOP("CReportDlg", "标物拟合定量"),
+    QT_TRANSLATE_NOOP("CReportDlg", "浓度拟合定量")};
 }  // namespace
 
 CReportDlg::CReportDlg(const ReportContext& context, int initialTab, QWidget* parent)
     : QDialog(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("报告"));
+  setWindowTitle(tr("报告"));
   setModal(false);
   resize(DluSize(kContainerDlu.width(), kContainerDlu.height()));
   m_tabControl = new QWidget(this);
@@ -31,7 +33,7 @@ CReportDlg::CReportDlg(const ReportContext& context, int initialTab, QWidget* pa
   ShrinkToScreen(context.screenClientHeight);
 
   m_tabBar = new QTabBar(m_tabControl);
-  for (const char* caption : kTabCaptions) m_tabBar->addTab(QString::fromUtf8(caption));
+  for (const char* caption : kTabCaptions) m_tabBar->addTab(tr(caption));
   m_tabBar->setGeometry(0, 0, m_tabControl->width(), kTabRowHeight);
 
   // The order of creation is part of the behaviour (see above).

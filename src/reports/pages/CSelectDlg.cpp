@@ -30,9 +30,6 @@ constexpr QRect kOkButton = DluRect(133, 98, 50, 14);
 // samples left out, so there is no sign.
 constexpr int kMaxIntervalDigits = 9;
 
-const QString kNotAnInteger = QStringLiteral("请输入一个整数。");
-const QString kTextFilter = QStringLiteral("文本文件(*.txt)|*.txt||");
-
 }  // namespace
 
 CSelectDlg::CSelectDlg(const ReportContext& context, CKIVDoc& doc,
@@ -45,7 +42,7 @@ CSelectDlg::CSelectDlg(const ReportContext& context, CKIVDoc& doc,
       m_redrawView(std::move(redrawView)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setWindowTitle(QStringLiteral("选择"));
+  setWindowTitle(tr("选择"));
   setFixedSize(kDialogSize);
   BuildControls();
   UpdateData(false);
@@ -53,9 +50,8 @@ CSelectDlg::CSelectDlg(const ReportContext& context, CKIVDoc& doc,
 }
 
 void CSelectDlg::BuildControls() {
-  (new QGroupBox(QStringLiteral("此谱图应用于"), this))->setGeometry(kGroup);
-  const QString captions[] = {QStringLiteral("标准峰"), QStringLiteral("样品峰"),
-                              QStringLiteral("导出，取点间隔："), QStringLiteral("比较")};
+  (new QGroupBox(tr("此谱图应用于"), this))->setGeometry(kGroup);
+  const QString captions[] = {tr("标准峰"), tr("样品峰"), tr("导出，取点间隔："), tr("比较")};
   auto* group = new QButtonGroup(this);
   for (int choice = kStandardPeak; choice <= kCompare; ++choice) {
     auto* button = new QRadioButton(captions[choice], this);
@@ -69,7 +65,7 @@ void CSelectDlg::BuildControls() {
   m_intervalEdit->setGeometry(kIntervalEdit);
   const QRegularExpression digits(QStringLiteral("\\d{0,%1}").arg(kMaxIntervalDigits));
   m_intervalEdit->setValidator(new QRegularExpressionValidator(digits, m_intervalEdit));
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }
@@ -86,7 +82,7 @@ bool CSelectDlg::UpdateData(bool save) {
   bool ok = false;
   const int interval = m_intervalEdit->text().trimmed().toInt(&ok);
   if (!ok || interval < 0) {
-    m_context.prompts->Notice(kNotAnInteger);
+    m_context.prompts->Notice(tr("请输入一个整数。"));
     m_intervalEdit->setFocus();
     m_intervalEdit->selectAll();
     return false;
@@ -130,8 +126,9 @@ void CSelectDlg::OpenStandardPeak() {
 // for a file that is not there.
 void CSelectDlg::Export() {
   m_doc.m_pointInterval = m_interval;
-  const QString path = m_context.prompts->SaveFileName(
-      m_context.live->m_dataFolder, QStringLiteral("text1"), QStringLiteral("txt"), kTextFilter);
+  const QString path =
+      m_context.prompts->SaveFileName(m_context.live->m_dataFolder, QStringLiteral("text1"),
+                                      QStringLiteral("txt"), tr("文本文件(*.txt)|*.txt||"));
   if (path.isEmpty()) return;
   SetLastWriteError({});
   if (!WriteMeasurementText(m_doc, path))

@@ -20,7 +20,6 @@ constexpr int kPlotAtDlu = 7;
 constexpr int kMetalRow = 10;  // the metal choice sits under the metal figures
 constexpr QRect kMetalComboGeometry{500, 0, 160, 23};
 const QString kSaveName = QStringLiteral("sReport1");
-const QString kSaveFilter = QStringLiteral("报告文件(*.rept)|*.rept|PDF文件(*.pdf)|*.pdf||");
 
 template <typename T>
 void Apply(const std::optional<T>& result, T& member) {
@@ -63,32 +62,32 @@ void CSorptionReportDlg::CreateControls() {
   m_plotFrame->SetStyle(PlotStyle{});
   m_plotFrame->SetCursorLine(false);
 
-  m_sampleNameEdit = AddField(QStringLiteral("样品名称："), 0, 0, true);
-  m_operatorEdit = AddField(QStringLiteral("检测员："), 1, 0, true);
-  m_temperatureEdit = AddField(QStringLiteral("滴定温度[℃]："), 2, 0, true);
-  m_amountMmolEdit = AddField(QStringLiteral("吸附量[mmol/g]："), 3, 0, false);
-  m_stdPeakAreaEdit = AddField(QStringLiteral("脉冲峰面积："), 4, 0, false);
-  m_stdPeakVolumeEdit = AddField(QStringLiteral("脉冲峰体积[ml]："), 5, 0, false);
-  m_pulseCountEdit = AddField(QStringLiteral("脉冲峰数量："), 6, 0, true);
-  m_residualAreaEdit = AddField(QStringLiteral("剩余峰面积："), 7, 0, false);
-  m_residualVolumeEdit = AddField(QStringLiteral("剩余体积[ml]："), 8, 0, false);
-  m_adsorbedVolumeEdit = AddField(QStringLiteral("吸附体积[ml]："), 9, 0, false);
+  m_sampleNameEdit = AddField(tr("样品名称："), 0, 0, true);
+  m_operatorEdit = AddField(tr("检测员："), 1, 0, true);
+  m_temperatureEdit = AddField(tr("滴定温度[℃]："), 2, 0, true);
+  m_amountMmolEdit = AddField(tr("吸附量[mmol/g]："), 3, 0, false);
+  m_stdPeakAreaEdit = AddField(tr("脉冲峰面积："), 4, 0, false);
+  m_stdPeakVolumeEdit = AddField(tr("脉冲峰体积[ml]："), 5, 0, false);
+  m_pulseCountEdit = AddField(tr("脉冲峰数量："), 6, 0, true);
+  m_residualAreaEdit = AddField(tr("剩余峰面积："), 7, 0, false);
+  m_residualVolumeEdit = AddField(tr("剩余体积[ml]："), 8, 0, false);
+  m_adsorbedVolumeEdit = AddField(tr("吸附体积[ml]："), 9, 0, false);
 
-  m_weightEdit = AddField(QStringLiteral("样品重量[ g ]："), 0, 1, false);
-  m_densityEdit = AddField(QStringLiteral("金属密度[g/ml]："), 1, 1, true);
-  m_particleSizeEdit = AddField(QStringLiteral("平均粒径[Å]："), 2, 1, false);
-  m_amountMlEdit = AddField(QStringLiteral("吸附量[ml/g]："), 3, 1, false);
-  m_atomicMassEdit = AddField(QStringLiteral("原子质量[g/mol]："), 4, 1, true);
-  m_crossSectionEdit = AddField(QStringLiteral("原子截面积[nm2]："), 5, 1, true);
-  m_massFractionEdit = AddField(QStringLiteral("质量分数："), 6, 1, true);
-  m_stoichiometryEdit = AddField(QStringLiteral("化学计量系数："), 7, 1, true);
-  m_dispersionEdit = AddField(QStringLiteral("金属分散度："), 8, 1, false);
-  m_surfaceAreaEdit = AddField(QStringLiteral("活性比表面积[m2/g]："), 9, 1, false);
+  m_weightEdit = AddField(tr("样品重量[ g ]："), 0, 1, false);
+  m_densityEdit = AddField(tr("金属密度[g/ml]："), 1, 1, true);
+  m_particleSizeEdit = AddField(tr("平均粒径[Å]："), 2, 1, false);
+  m_amountMlEdit = AddField(tr("吸附量[ml/g]："), 3, 1, false);
+  m_atomicMassEdit = AddField(tr("原子质量[g/mol]："), 4, 1, true);
+  m_crossSectionEdit = AddField(tr("原子截面积[nm2]："), 5, 1, true);
+  m_massFractionEdit = AddField(tr("质量分数："), 6, 1, true);
+  m_stoichiometryEdit = AddField(tr("化学计量系数："), 7, 1, true);
+  m_dispersionEdit = AddField(tr("金属分散度："), 8, 1, false);
+  m_surfaceAreaEdit = AddField(tr("活性比表面积[m2/g]："), 9, 1, false);
 
   m_metalCombo = new QComboBox(Body());
   m_metalCombo->setGeometry(kMetalComboGeometry.translated(0, FieldRowTop(kMetalRow)));
-  m_openButton = AddButton(QStringLiteral("打开"), {});
-  m_saveButton = AddButton(QStringLiteral("保存"), {});
+  m_openButton = AddButton(tr("打开"), {});
+  m_saveButton = AddButton(tr("保存"), {});
 
   connect(m_metalCombo, &QComboBox::currentIndexChanged, this, &CSorptionReportDlg::OnMetalChanged);
   for (QLineEdit* edit : {m_pulseCountEdit, m_massFractionEdit, m_weightEdit, m_atomicMassEdit,
@@ -253,7 +252,8 @@ void CSorptionReportDlg::OnSave() {
   UpdateData(true);
   const PulseReportFile report = ToReportFile();
   SaveReportOrPdf(
-      kSaveName, kSaveFilter, [&](const QString& path) { return SavePulseReport(path, report); },
+      kSaveName, tr("报告文件(*.rept)|*.rept|PDF文件(*.pdf)|*.pdf||"),
+      [&](const QString& path) { return SavePulseReport(path, report); },
       [&](const QString& path) {
         return WritePulseReportPdf(path, Context().texts, LiveDocument(), report, m_density,
                                    m_particleSize, CurveOriginOfPage());

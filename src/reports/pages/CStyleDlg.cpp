@@ -25,7 +25,7 @@ constexpr std::array<QRgb, 7> kPalette = {qRgb(255, 0, 0),   qRgb(0, 0, 255),   
                                           qRgb(0, 0, 0)};
 
 QColor PickWithDialog(const QColor& current, QWidget* parent) {
-  return QColorDialog::getColor(current, parent, QStringLiteral("颜色"));
+  return QColorDialog::getColor(current, parent, CStyleDlg::tr("颜色"));
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ CStyleDlg::CStyleDlg(CCompareDoc& compare, QWidget* parent)
     : QDialog(parent), m_compare(compare), m_picker(PickWithDialog) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setWindowTitle(QStringLiteral("曲线样式"));
+  setWindowTitle(tr("曲线样式"));
   setFixedSize(kDialogSize);
   BuildControls();
   SetColor(ProposedColor(static_cast<int>(m_compare.m_curveName.size())));
@@ -48,14 +48,14 @@ QColor CStyleDlg::ProposedColor(int curve) {
 }
 
 void CStyleDlg::BuildControls() {
-  (new QLabel(QStringLiteral("名称："), this))->setGeometry(kNameCaption);
+  (new QLabel(tr("名称："), this))->setGeometry(kNameCaption);
   m_nameEdit = new QLineEdit(this);
   m_nameEdit->setGeometry(kNameEdit);
-  (new QLabel(QStringLiteral("颜色："), this))->setGeometry(kColorCaption);
+  (new QLabel(tr("颜色："), this))->setGeometry(kColorCaption);
   m_colorButton = new QPushButton(this);
   m_colorButton->setGeometry(kColorButton);
   m_colorButton->setIconSize(kSwatch);
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }
@@ -86,7 +86,7 @@ void CStyleDlg::StyleUnstyledCurve(const QString& name, const QColor& color) {
   const std::size_t curves = m_compare.m_curveVolt.size();
   if (m_compare.m_curveName.size() < curves) {
     const int number = static_cast<int>(m_compare.m_curveName.size()) + 1;
-    m_compare.m_curveName.push_back(name.isEmpty() ? QStringLiteral("曲线%1").arg(number) : name);
+    m_compare.m_curveName.push_back(name.isEmpty() ? tr("曲线%1").arg(number) : name);
   }
   if (m_compare.m_curveColor.size() < curves) m_compare.m_curveColor.push_back(ColorValue(color));
 }

@@ -14,14 +14,11 @@ namespace {
 
 constexpr QSize kDialogSize = DluSize(186, 78);
 constexpr QRect kLeftButton = DluRect(14, 12, 50, 12);
-constexpr QRect kRightButton = DluRect(74, 12, 50, 12);
+constexpr QRect kRightButton = DluRect(74, 12, 60, 12);  // room for "Shift right"
 constexpr QRect kCaption = DluRect(14, 36, 26, 12);
 constexpr QRect kEdit = DluRect(42, 34, 50, 14);
 constexpr QRect kHint = DluRect(96, 36, 84, 12);
 constexpr QRect kOkButton = DluRect(129, 57, 50, 14);
-
-const QString kNotANumber = QStringLiteral("请输入一个数字。");
-const QString kInvalidShift = QStringLiteral("温度 无效！");
 
 }  // namespace
 
@@ -30,7 +27,7 @@ CTemLineHandleDlg::CTemLineHandleDlg(CKIVDoc& openedDoc, Prompts& prompts,
     : QDialog(parent), m_doc(openedDoc), m_prompts(prompts), m_redrawView(std::move(redrawView)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
-  setWindowTitle(QStringLiteral("温度线处理"));
+  setWindowTitle(tr("温度线处理"));
   setFixedSize(kDialogSize);
   BuildControls();
   UpdateData(false);
@@ -39,15 +36,15 @@ CTemLineHandleDlg::CTemLineHandleDlg(CKIVDoc& openedDoc, Prompts& prompts,
 
 void CTemLineHandleDlg::BuildControls() {
   // Siblings with auto-exclusive radio buttons form the one group.
-  m_leftButton = new QRadioButton(QStringLiteral("左移"), this);
+  m_leftButton = new QRadioButton(tr("左移"), this);
   m_leftButton->setGeometry(kLeftButton);
-  m_rightButton = new QRadioButton(QStringLiteral("右移"), this);
+  m_rightButton = new QRadioButton(tr("右移"), this);
   m_rightButton->setGeometry(kRightButton);
-  (new QLabel(QStringLiteral("温度："), this))->setGeometry(kCaption);
+  (new QLabel(tr("温度："), this))->setGeometry(kCaption);
   m_temperatureEdit = new QLineEdit(this);
   m_temperatureEdit->setGeometry(kEdit);
-  (new QLabel(QStringLiteral("℃(0-50,精度0.1)"), this))->setGeometry(kHint);
-  m_okButton = new QPushButton(QStringLiteral("确定"), this);
+  (new QLabel(tr("℃(0-50,精度0.1)"), this))->setGeometry(kHint);
+  m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);
 }
@@ -62,7 +59,7 @@ bool CTemLineHandleDlg::UpdateData(bool save) {
   bool ok = false;
   const float temperature = m_temperatureEdit->text().trimmed().toFloat(&ok);
   if (!ok || !std::isfinite(temperature)) {
-    m_prompts.Notice(kNotANumber);
+    m_prompts.Notice(tr("请输入一个数字。"));
     m_temperatureEdit->setFocus();
     m_temperatureEdit->selectAll();
     return false;
@@ -75,7 +72,7 @@ bool CTemLineHandleDlg::UpdateData(bool save) {
 void CTemLineHandleDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (!IsValidTemperatureShift(m_temperature)) {
-    m_prompts.Notice(kInvalidShift);
+    m_prompts.Notice(tr("温度 无效！"));
     return;
   }
   ShiftTemperatures(m_doc, m_direction, m_temperature);

@@ -23,6 +23,9 @@ constexpr int kGridTop = 392;
 constexpr int kRowPitch = 30;
 constexpr int kColumnLeft[2] = {20, 350};
 constexpr int kCaptionWidth = 150;
+// Right-aligned captions may reach left into the empty gap before their
+// column: the longer English captions need it.
+constexpr int kCaptionSpill = 16;
 constexpr int kEditWidth = 160;
 constexpr int kRowHeight = 23;
 
@@ -206,7 +209,8 @@ QLineEdit* ReportPage::AddField(const QString& caption, int row, int column, boo
                                 QLabel** captionLabel) {
   const int left = kColumnLeft[column == 0 ? 0 : 1];
   const int top = FieldRowTop(row);
-  QLabel* label = AddCaption(caption, {left, top, kCaptionWidth, kRowHeight});
+  QLabel* label =
+      AddCaption(caption, {left - kCaptionSpill, top, kCaptionSpill + kCaptionWidth, kRowHeight});
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   if (captionLabel) *captionLabel = label;
   auto* edit = new QLineEdit(m_body);
