@@ -118,6 +118,8 @@ QString WriteError::Notice() const {
       return WriteText::tr("数据超出表格的行数上限 %1").arg(code);
     case Cause::Incomplete:
       return WriteText::tr("文件未能完整写入，磁盘可能已满");
+    case Cause::Described:
+      return detail;
     case Cause::System:
       break;
   }
@@ -152,6 +154,8 @@ QString WriteError::Text() const {
       return QStringLiteral("more rows than a sheet holds (%1)").arg(code);
     case Cause::Incomplete:
       return QStringLiteral("the file came out incomplete (disk full?)");
+    case Cause::Described:
+      return detail;
     case Cause::None:
     case Cause::Unknown:
       break;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // Why the last save of a thread failed.
 struct WriteError {
@@ -29,10 +30,15 @@ struct WriteError {
     System,         // a call of the system failed: code is its errno
     SheetRowLimit,  // a spreadsheet would need more rows than a sheet has: code is the limit
     Incomplete,     // a library said it wrote the file, but the file is not whole
+    Described,      // the program knows why in words of its own: detail
     Unknown,        // the save failed without telling why
   };
-  Cause cause = Cause::None;
-  std::int64_t code = 0;
+  WriteError(Cause cause = Cause::None, std::int64_t code = 0, QString detail = {})
+      : cause(cause), code(code), detail(std::move(detail)) {}
+
+  Cause cause;
+  std::int64_t code;
+  QString detail;  // Described: the reason, in the user's language
 
   bool operator==(const WriteError&) const = default;
   // In the user's words, for a notice: "磁盘已满", "没有写入权限", the

@@ -162,7 +162,9 @@ const char* LoadFont(HPDF_Doc doc, const QString& fontFile) {
 // some font, and one without these glyphs would make a report that shows
 // boxes. The Debian package depends on fonts-wqy-microhei.
 QString ReportFontPath() {
-  return QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  const QString chosen = qEnvironmentVariable("KIV_REPORT_FONT");
+  return chosen.isEmpty() ? QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
+                          : chosen;
 }
 
 QString ReportFontFile() {

@@ -13,7 +13,8 @@
 
 class QIODevice;
 
-// Where fonts-wqy-microhei puts the report font, WenQuanYi Micro Hei, CJK
+// The report font: $KIV_REPORT_FONT when set (a system that keeps it
+// elsewhere), else where fonts-wqy-microhei puts WenQuanYi Micro Hei, CJK
 // and Latin in one face.
 QString ReportFontPath();
 // ReportFontPath(), or empty when it is not installed.

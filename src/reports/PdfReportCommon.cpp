@@ -1,10 +1,10 @@
 #include "PdfReportCommon.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <algorithm>
 
 #include "CKIVDoc.h"
+#include "GasList.h"
 #include "HpdfCanvas.h"
 #include "SafeFileWriter.h"
 #include "TimeLabel.h"
@@ -52,40 +52,6 @@ QString OnOffText(bool on, std::int32_t temperature) {
   return on ? Text::tr("开启 %1℃").arg(temperature) : Text::tr("关闭");
 }
 
-// A step keeps the gas list's texts as they were stored (Chinese); the flow
-// shows them in the reader's language. A text not in the list is shown as
-// it is.
-constexpr const char* kGasNames[] = {
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氨气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "丙炔"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "丙烷"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氮气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "二氧化氮"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "二氧化硫"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "二氧化碳"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氦气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "甲烷"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氪气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "空气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氯化氢"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氖气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氢气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氙气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "溴化氢"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氩气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "氧气"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "一氧化氮"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "一氧化碳"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "乙烷"),
-    QT_TRANSLATE_NOOP("PdfReportCommon", "混合"),
-};
-
-QString ShownGasName(const QString& stored) {
-  for (const char* name : kGasNames)
-    if (stored == QString::fromUtf8(name)) return Text::tr(name);
-  return stored;
-}
-
 template <typename Record>
 const Record* ParameterOf(const std::vector<Record>& records, std::int32_t code) {
   const int index = code % 100 - 1;
@@ -126,10 +92,11 @@ void WriteGasPath(FlowWriter& write, const CKIVDoc& doc, const GasPathStep& step
       write(Text::tr("MFC-%1：未使用").arg(i + 1));
       continue;
     }
+    // A step keeps the list's texts as stored (Chinese), shown in the reader's language.
     write(Text::tr("MFC-%1：气体A %2%3% 气体B %4%5% 流量 %6ml")
-              .arg(QString::number(i + 1), ShownGasName(gas.gasAText), QString::number(gas.ratioA),
-                   ShownGasName(gas.gasBText), QString::number(gas.ratioB),
-                   QString::number(gas.flow)));
+              .arg(QString::number(i + 1), ShownGasListText(gas.gasAText),
+                   QString::number(gas.ratioA), ShownGasListText(gas.gasBText),
+                   QString::number(gas.ratioB), QString::number(gas.flow)));
   }
   write(Text::tr("TCD：") + OnOffText(step.detector));
 }
@@ -344,8 +311,8 @@ bool WritePdfDocument(const QString& path, const QString& title,
                       const std::function<bool(PdfCanvas&)>& draw) {
   HpdfCanvas canvas;
   if (!canvas.IsValid()) {
-    // The notice can only say that the save failed; the log names the file.
-    qWarning().noquote() << canvas.Problem();
+    // The notice and the tool name the font that is missing.
+    SetLastWriteError({WriteError::Cause::Described, 0, canvas.Problem()});
     return false;
   }
   canvas.SetTitle(title);

@@ -11,6 +11,7 @@
 #include "CKIVDoc.h"
 #include "QStringPrinter.h"
 #include "RecordingCanvas.h"
+#include "SafeFileWriter.h"
 
 namespace {
 constexpr int W = RecordingCanvas::kWidth;
@@ -354,5 +355,22 @@ TEST(PdfReport, UnwritablePathFailsAndLeavesNoFile) {
   EXPECT_FALSE(WritePdfReport(folderTarget, Texts(), doc, {}, {}));
   EXPECT_TRUE(QFileInfo(folderTarget).isDir());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+// Without its font no PDF is written, and the save's notice says which file is missing.
+TEST(PdfReport, MissingFontFailsTheSaveAndTheNoticeNamesIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString font = dir.filePath(QStringLiteral("gone.ttc"));
+  qputenv("KIV_REPORT_FONT", font.toUtf8());
+  CKIVDoc doc;
+  const QString target = dir.filePath(QStringLiteral("a.pdf"));
+  const bool written = WritePdfReport(target, Texts(), doc, {}, {});
+  qunsetenv("KIV_REPORT_FONT");
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_EQ(WithWriteReason(QStringLiteral("保存失败！")),
+            QStringLiteral("保存失败！未找到字体文件 ") + font);
+  EXPECT_EQ(LastWriteError().Text(), QStringLiteral("未找到字体文件 ") + font);
 }
 }  // namespace
