@@ -5,6 +5,11 @@
 // most a tenth of BM_DenseCurvePlainSegments, which draws one such curve
 // segment by segment; compare the two figures of one run.
 //
+// The comparison page at the same size: ten curves of 24 hours redrawn
+// (goal 10 ms), a zoom click with ten curves of 10 hours, and a click that
+// only places a range marker over ten curves of 24 hours (the drawn curves
+// are kept).
+//
 // The QApplication lives in main, so that it is gone before Qt's own
 // globals are torn down at exit.
 
@@ -12,11 +17,16 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "CCompareDoc.h"
+#include "CCompareView.h"
 #include "CKIVDoc.h"
 #include "CKIVView.h"
 #include "CurvePainter.h"
@@ -24,6 +34,7 @@
 namespace {
 
 constexpr int kTenHours = 180'000;  // samples at 5 per second
+constexpr int kDay = 432'000;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 
@@ -118,6 +129,87 @@ void BM_DenseCurveColumnSpans(benchmark::State& state) {
 }
 BENCHMARK(BM_DenseCurvePlainSegments)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseCurveColumnSpans)->Unit(benchmark::kMillisecond);
+
+// A programmed heating as the comparison page receives it: 30 to 930 ℃ over
+// the first three quarters of the run, then held; the signal a wavy
+// baseline with a broad desorption peak, each curve a little apart from the
+// others. The bed temperature wavers as the simulated instrument reads it
+// (0.03 ℃ of white noise), or, in the harder case, by a tenth of a degree
+// every seven samples, which sends the curve back and forth between
+// neighbouring pixel columns far more often.
+enum class Bed { Simulated, Wavering };
+
+void FillCompare(CCompareDoc& doc, int curves, int samples, Bed bed) {
+  for (int c = 0; c < curves; ++c) {
+    std::mt19937 random(static_cast<unsigned>(c + 1));
+    std::normal_distribution<double> noise(0.0, 0.03);
+    std::vector<std::int32_t> v(static_cast<std::size_t>(samples));
+    std::vector<float> t(static_cast<std::size_t>(samples));
+    const double ramp = samples * 0.75;
+    for (int i = 0; i < samples; ++i) {
+      const double wavering = bed == Bed::Simulated ? noise(random) : 0.1 * std::sin(i * 0.9);
+      const double celsius = 30.0 + 900.0 * std::min(1.0, i / ramp) + wavering;
+      const double d = (celsius - 400.0 - 20.0 * c) / 60.0;
+      const double mv = 2.0 * c + 0.3 * std::sin(i * 0.37) + 60.0 * std::exp(-d * d);
+      v[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(mv * 1000);
+      t[static_cast<std::size_t>(i)] = static_cast<float>(celsius);
+    }
+    doc.AddCurve(std::move(v), std::move(t));
+    doc.SetCurveStyle(c, QString("curve %1").arg(c), 0x102030 * (c + 1) & 0xFFFFFF);
+  }
+}
+
+struct CompareChart {
+  explicit CompareChart(int samples, Bed bed = Bed::Simulated) {
+    FillCompare(doc, 10, samples, bed);
+    view.resize(kWidth, kHeight);
+    view.LayoutChart();
+  }
+  CCompareDoc doc;
+  CCompareView view{doc};
+};
+
+void BM_CompareRedrawTenDays(benchmark::State& state) {
+  CompareChart chart(kDay);
+  for (auto _ : state) chart.view.DrawChart();
+}
+BENCHMARK(BM_CompareRedrawTenDays)->Unit(benchmark::kMillisecond);
+
+void BM_CompareRedrawTenDaysWavering(benchmark::State& state) {
+  CompareChart chart(kDay, Bed::Wavering);
+  for (auto _ : state) chart.view.DrawChart();
+}
+BENCHMARK(BM_CompareRedrawTenDaysWavering)->Unit(benchmark::kMillisecond);
+
+// Zoom in and out by turns (the menu's zoom commands, both axes): each
+// iteration is one click.
+void BM_CompareZoomClickTenHours(benchmark::State& state) {
+  CompareChart chart(kTenHours);
+  bool in = true;
+  for (auto _ : state) {
+    if (in) {
+      chart.view.ZoomIn(ZoomAxis::Both);
+    } else {
+      chart.view.ZoomOut(ZoomAxis::Both);
+    }
+    in = !in;
+  }
+}
+BENCHMARK(BM_CompareZoomClickTenHours)->Unit(benchmark::kMillisecond);
+
+// Peak-cut mode: each click places a range marker, the curves stay.
+void BM_CompareMarkerClickTenDays(benchmark::State& state) {
+  CompareChart chart(kDay);
+  chart.doc.m_peakMode = 1;
+  int x = 300;
+  for (auto _ : state) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 400), QPointF(x, 400), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&chart.view, &press);
+    x = x == 300 ? 900 : 300;
+  }
+}
+BENCHMARK(BM_CompareMarkerClickTenDays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -342,7 +342,10 @@ void ReportDay(benchmark::State& state, const Day& day, const DayFigures& f) {
   state.counters["frames_sent"] = static_cast<double>(day.wire.frames);
 }
 
+// Each repetition lives its own day from the first sample: the one before
+// is closed first, so that two windows never share the process.
 void BM_DayOfLiveTicks(benchmark::State& state) {
+  g_day.reset();
   Day& day = TheDay();
   DayFigures figures;
   for (auto _ : state) {
@@ -390,6 +393,10 @@ BENCHMARK(BM_CrashSnapshotWriteAt24Hours)->Unit(benchmark::kMillisecond)->UseRea
 // can be: an hour per grid step), and at the default scale at the end.
 void BM_FullRedrawAt24HoursHourSteps(benchmark::State& state) {
   Day& day = FullDay();
+  // The default-scale redraw may have run before and changed the scale.
+  day.Chart().SetTimeStep(kHourStep);
+  day.Chart().SetTimeRange(kScrollRange);
+  day.Chart().LayoutChart();
   day.ScrollToEnd();
   for (auto _ : state) day.Chart().DrawChart();
   state.counters["width"] = day.Chart().width();

@@ -12,6 +12,7 @@
 #include "PulseReportPdf.h"
 #include "QuantFit.h"
 #include "ReportCurve.h"
+#include "SeriesFiles.h"
 #include "ToolArgs.h"
 #include "ToolCommands.h"
 #include "ToolInput.h"
@@ -224,13 +225,15 @@ int RunArea(const QStringList& args, ToolOutput& out) {
   const auto range = options.Range(true);
   options.Require(parsed.Positional().size() == 1, QStringLiteral("give one FILE"));
   if (!options.Ok()) return options.Fail(out);
-  CKIVDoc doc;
+  // Only the range is read, a block at a time: the file may be weeks long.
+  const QString path = parsed.Positional().front();
+  DataFileReader reader;
   bool complete = true;
-  if (const int status = LoadDataFile(parsed.Positional().front(), doc, complete, out);
-      status != kExitOk)
+  if (const int status = OpenDataFile(path, reader, complete, out); status != kExitOk)
     return status;
-  SelectRange(doc, *range);
-  return Finish(out, {{"area", FloatJson(SelectionPeakArea(doc))}}, complete);
+  const std::optional<float> area = StreamedPeakArea(reader, range->first, range->second);
+  if (!area) return FileError(out, QStringLiteral("cannot read %1").arg(path));
+  return Finish(out, {{"area", FloatJson(*area)}}, complete);
 }
 
 int RunPulse(const QStringList& args, ToolOutput& out) {

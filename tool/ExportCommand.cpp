@@ -6,6 +6,7 @@
 #include "CompareSpreadsheet.h"
 #include "SafeFileWriter.h"
 #include "SeriesCsv.h"
+#include "SeriesFiles.h"
 #include "TextExports.h"
 #include "ToolArgs.h"
 #include "ToolCommands.h"
@@ -24,31 +25,38 @@ const char kHelp[] =
     "  xlsx  a one-curve spreadsheet, as the comparison page writes it\n"
     "OUT is replaced whole or left as it was. Prints {\"path\", \"rows\", \"complete\"}.\n";
 
-// The samples first..last of the document as one curve of a comparison.
-CCompareDoc OneCurve(const CKIVDoc& doc, const QString& name) {
+// CSV and text are written as the file is read, a block at a time.
+bool WriteStreamed(const QString& format, DataFileReader& reader, const SampleRows& rows,
+                   const QString& path) {
+  const SampleSource samples = ReaderSamples(reader);
+  if (format == QStringLiteral("csv"))
+    return WriteFileSafely(
+        path, [&](QIODevice& device) { return WriteSeriesCsv(rows, samples, device); });
+  const CKIVDoc header;
+  return WriteFileSafely(
+      path, [&](QIODevice& device) { return WriteMeasurementText(header, rows, samples, device); });
+}
+
+// The rows' samples as one curve of a comparison, every one exported: only
+// the rows are held, never the file.
+bool WriteSpreadsheet(DataFileReader& reader, const SampleRows& rows, const QString& name,
+                      const QString& path) {
   CCompareDoc compare;
-  const SampleRows rows = MeasurementRows(doc);
   std::vector<std::int32_t> voltage;
   std::vector<float> temperature;
-  if (rows.first <= rows.last) {
-    voltage.assign(doc.m_voltage.begin() + rows.first, doc.m_voltage.begin() + rows.last + 1);
-    temperature.assign(doc.m_temperature.begin() + rows.first,
-                       doc.m_temperature.begin() + rows.last + 1);
-  }
+  voltage.reserve(static_cast<std::size_t>(RowCount(rows)));
+  temperature.reserve(static_cast<std::size_t>(RowCount(rows)));
+  if (!ForEachRow(rows, ReaderSamples(reader), [&](std::int64_t, std::int32_t v, float t) {
+        voltage.push_back(v);
+        temperature.push_back(t);
+      }))
+    return false;
   compare.m_curveVolt.push_back(std::move(voltage));
   compare.m_curveTemp.push_back(std::move(temperature));
   compare.m_curveName.push_back(name);
   compare.m_curveColor.push_back(0);
-  compare.m_exportStep = doc.m_pointInterval;
-  return compare;
-}
-
-bool WriteExport(const QString& format, const CKIVDoc& doc, const QString& source,
-                 const QString& path) {
-  if (format == QStringLiteral("csv"))
-    return WriteFileSafely(path, [&doc](QIODevice& device) { return WriteSeriesCsv(doc, device); });
-  if (format == QStringLiteral("txt")) return WriteMeasurementText(doc, path);
-  return WriteCompareSpreadsheet(OneCurve(doc, QFileInfo(source).completeBaseName()), path);
+  compare.m_exportStep = 0;
+  return WriteCompareSpreadsheet(compare, path);
 }
 
 }  // namespace
@@ -78,15 +86,20 @@ int RunExport(const QStringList& args, ToolOutput& out) {
 
   const QString source = parsed.Positional()[0];
   const QString path = parsed.Positional()[1];
-  CKIVDoc doc;
+  DataFileReader reader;
   bool complete = true;
-  if (const int status = LoadDataFile(source, doc, complete, out); status != kExitOk) return status;
+  if (const int status = OpenDataFile(source, reader, complete, out); status != kExitOk)
+    return status;
   // Without a range, every sample.
-  SelectRange(doc, range.value_or(std::pair{0, std::max(doc.SampleCount() - 1, 0)}));
-  doc.m_pointInterval = *interval;
+  const auto [start, end] = range.value_or(std::pair{0, std::max(reader.Count() - 1, 0)});
+  const SampleRows rows = RowsOf(start, end, *interval, reader.Count());
   PrepareOutput(path);
-  if (!WriteExport(format, doc, source, path)) return CannotWrite(out, path);
+  const bool written =
+      format == QStringLiteral("xlsx")
+          ? WriteSpreadsheet(reader, rows, QFileInfo(source).completeBaseName(), path)
+          : WriteStreamed(format, reader, rows, path);
+  if (!written) return CannotWrite(out, path);
   out.out = JsonLine(
-      {{"path", path}, {"rows", static_cast<qint64>(ExportRowCount(doc))}, {"complete", complete}});
+      {{"path", path}, {"rows", static_cast<qint64>(RowCount(rows))}, {"complete", complete}});
   return DoneStatus(complete);
 }

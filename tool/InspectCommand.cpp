@@ -1,4 +1,6 @@
 #include <QFileInfo>
+#include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -48,15 +50,52 @@ bool ReadBytes(const QString& path, QByteArray& bytes) {
   return BinaryReader::LoadFile(path, bytes);
 }
 
-// A NaN or infinite temperature does not make the file damaged (its
-// layout is whole), but it is counted, as the program's Open tells of it.
-bool InspectData(const QString& path, Inspection& result) {
-  CKIVDoc doc;
-  const LoadResult load = LoadSeries(doc, path);
-  result.complete = !load.damaged;
-  result.fields = SeriesJson(doc);
-  result.fields["nonFiniteTemperatures"] = load.nonFinite;
-  return load.opened;
+const QString kDataKind = QStringLiteral("data");
+
+// The values of one series of the file, comma-separated, a block at a time.
+template <typename Format>
+bool PutSeries(DataFileReader& reader, ToolStream& json, Format format) {
+  const SampleSource samples = ReaderSamples(reader);
+  return ForEachRow(SampleRows{0, reader.Count() - 1, 1}, samples,
+                    [&](std::int64_t i, std::int32_t volt, float temperature) {
+                      char* at = json.At();
+                      if (i > 0) *at++ = ',';
+                      json.Advance(format(at, volt, temperature));
+                    });
+}
+
+// A data file may hold weeks of samples, so its JSON is written as the file
+// is read, in the order and with the characters JsonLine gives the object
+// {kind, complete, nonFiniteTemperatures, samples, temperature, voltage}.
+// A NaN or infinite temperature does not make the file damaged (its layout
+// is whole), but it is counted, as the program's Open tells of it.
+int InspectData(const QString& path, ToolOutput& out) {
+  DataFileReader reader;
+  bool complete = true;
+  if (const int status = OpenDataFile(path, reader, complete, out); status != kExitOk)
+    return status;
+  std::int64_t nonFinite = 0;
+  const bool counted =
+      ForEachRow(SampleRows{0, reader.Count() - 1, 1}, ReaderSamples(reader),
+                 [&](std::int64_t, std::int32_t, float t) { nonFinite += !std::isfinite(t); });
+  if (!counted) return FileError(out, QStringLiteral("cannot read %1").arg(path));
+  ToolStream json(out);
+  json.Put(complete ? "{\"complete\":true" : "{\"complete\":false");
+  json.Put(",\"kind\":\"data\",\"nonFiniteTemperatures\":");
+  json.Advance(std::to_chars(json.At(), json.At() + ToolStream::kRoom, nonFinite).ptr);
+  json.Put(",\"samples\":");
+  json.Advance(std::to_chars(json.At(), json.At() + ToolStream::kRoom, reader.Count()).ptr);
+  json.Put(",\"temperature\":[");
+  const bool temperatures = PutSeries(
+      reader, json, [](char* at, std::int32_t, float t) { return FormatJsonFloat(at, t); });
+  json.Put("],\"voltage\":[");
+  const bool voltages = PutSeries(reader, json, [](char* at, std::int32_t v, float) {
+    return std::to_chars(at, at + ToolStream::kRoom, v).ptr;
+  });
+  json.Put("]}\n");
+  json.Flush();
+  if (!temperatures || !voltages) return FileError(out, QStringLiteral("cannot read %1").arg(path));
+  return DoneStatus(complete);
 }
 
 bool InspectCalibration(const QString& path, Inspection& result) {
@@ -126,7 +165,6 @@ bool InspectEquation(const QString& path, Inspection& result) {
 
 const std::map<QString, Reader>& Readers() {
   static const std::map<QString, Reader> readers{
-      {QStringLiteral("data"), InspectData},
       {QStringLiteral("calibration"), InspectCalibration},
       {QStringLiteral("settings"), InspectSettings},
       {QStringLiteral("template"), InspectTemplate},
@@ -181,6 +219,7 @@ int RunInspect(const QStringList& args, ToolOutput& out) {
   const auto as = parsed.Value(QStringLiteral("--as"));
   const QString kind = as ? *as : KindOfName(path, why);
   if (!as && kind.isEmpty()) return UsageError(out, kCommand, why);
+  if (kind == kDataKind) return InspectData(path, out);
   const auto reader = Readers().find(kind);
   if (reader == Readers().end())
     return UsageError(out, kCommand, QStringLiteral("unknown kind %1").arg(kind));

@@ -4,52 +4,48 @@
 #include <QIODevice>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "CKIVDoc.h"
-#include "TextExports.h"
 
 namespace {
 
 constexpr qsizetype kChunkBytes = 64 * 1024;
-constexpr int kNumberChars = 64;
 
-void AppendFloat(QByteArray& line, float value) {
-  if (std::isnan(value)) {
-    line += "nan";
-    return;
-  }
-  char buffer[kNumberChars];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  line.append(buffer, result.ptr - buffer);
+char* FloatTo(char* at, float value) {
+  if (std::isnan(value)) return std::strcpy(at, "nan") + 3;
+  return std::to_chars(at, at + kRowNumberChars, value).ptr;
 }
 
 }  // namespace
 
-bool WriteSeriesCsv(const CKIVDoc& doc, QIODevice& device) {
-  QByteArray chunk(kSeriesCsvHeader);
-  chunk.reserve(kChunkBytes + kNumberChars * 3);
+bool WriteSeriesCsv(const SampleRows& rows, const SampleSource& samples, QIODevice& device) {
+  QByteArray chunk(kChunkBytes + 4 * kRowNumberChars, Qt::Uninitialized);
+  char* const begin = chunk.data();
+  char* at = std::strcpy(begin, kSeriesCsvHeader) + std::strlen(kSeriesCsvHeader);
   bool ok = true;
   const auto flush = [&] {
-    ok = ok && device.write(chunk) == chunk.size();
-    chunk.resize(0);
+    ok = ok && device.write(begin, at - begin) == at - begin;
+    at = begin;
   };
-  const SampleRows rows = MeasurementRows(doc);
-  for (std::int64_t i = rows.first; i <= rows.last; i += rows.step) {
-    const auto at = static_cast<std::size_t>(i);
-    chunk += FormatFixed(static_cast<double>(i) * kSampleSeconds, 1).toLatin1();
-    chunk += ',';
-    chunk += QByteArray::number(doc.m_voltage[at]);
-    chunk += ',';
-    AppendFloat(chunk, doc.m_temperature[at]);
-    chunk += '\n';
-    if (chunk.size() >= kChunkBytes) flush();
-  }
+  const bool read =
+      ForEachRow(rows, samples, [&](std::int64_t i, std::int32_t volt, float temperature) {
+        at = FormatSampleTime(at, i);
+        *at++ = ',';
+        at = std::to_chars(at, at + kRowNumberChars, volt).ptr;
+        *at++ = ',';
+        at = FloatTo(at, temperature);
+        *at++ = '\n';
+        if (at - begin >= kChunkBytes) flush();
+      });
   flush();
-  return ok;
+  return ok && read;
+}
+
+bool WriteSeriesCsv(const CKIVDoc& doc, QIODevice& device) {
+  return WriteSeriesCsv(MeasurementRows(doc), DocumentSamples(doc), device);
 }
 
 std::int64_t ExportRowCount(const CKIVDoc& doc) {
-  const SampleRows rows = MeasurementRows(doc);
-  if (rows.last < rows.first) return 0;
-  return (rows.last - rows.first) / rows.step + 1;
+  return RowCount(MeasurementRows(doc));
 }

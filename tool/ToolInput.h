@@ -6,12 +6,16 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "PdfReportCommon.h"
 #include "ToolOutput.h"
 
+#include "TextExports.h"
+
 class CKIVDoc;
+class DataFileReader;
 
 inline constexpr char kToolName[] = "kiv7000-tool";
 
@@ -33,6 +37,44 @@ void PrepareOutput(const QString& path);
 // Reads the data file at path into doc. kExitOk, with complete false for a
 // damaged file, or kExitUnreadable with the error line set.
 int LoadDataFile(const QString& path, CKIVDoc& doc, bool& complete, ToolOutput& out);
+
+// Opens the data file at path to be read a block at a time: what
+// LoadDataFile finds, without holding the samples.
+int OpenDataFile(const QString& path, DataFileReader& reader, bool& complete, ToolOutput& out);
+// The reader's samples for the exports.
+SampleSource ReaderSamples(DataFileReader& reader);
+
+// The peak area of samples start..end of the file, as SelectionPeakArea
+// (PeakArea.h) computes it on the loaded file: the same sum in the same
+// order and precision, a block at a time. Nothing when the file could not
+// be read.
+std::optional<float> StreamedPeakArea(DataFileReader& reader, std::int32_t start, std::int32_t end);
+
+// Standard output gathered in a buffer and handed on when it is full: to
+// out.stream when there is one, else into out.out.
+class ToolStream {
+ public:
+  explicit ToolStream(ToolOutput& out);
+  ~ToolStream() { Flush(); }
+  ToolStream(const ToolStream&) = delete;
+  ToolStream& operator=(const ToolStream&) = delete;
+
+  // Room for at least this many characters at At().
+  static constexpr qsizetype kRoom = 256;
+  char* At() { return m_buffer.data() + m_used; }
+  void Advance(char* end) {
+    m_used = end - m_buffer.data();
+    if (m_used >= kBufferBytes) Flush();
+  }
+  void Put(const char* text);
+  void Flush();
+
+ private:
+  static constexpr qsizetype kBufferBytes = 64 * 1024;
+  ToolOutput& m_out;
+  QByteArray m_buffer;
+  qsizetype m_used = 0;
+};
 
 // The cut of a report page: samples start..end, 0 for end meaning none.
 void SelectRange(CKIVDoc& doc, const std::pair<std::int32_t, std::int32_t>& range);

@@ -21,6 +21,10 @@ struct HeatReportFile;
 struct PulseReportFile;
 
 QJsonValue FloatJson(float value);
+// The characters that JsonLine writes for FloatJson(value) in an array,
+// written at `at` (room for 32); returns the end. For the long arrays that
+// are written as they are read, without a QJsonValue per number.
+char* FormatJsonFloat(char* at, float value);
 QJsonValue OptionalFloatJson(const std::optional<float>& value);
 
 // "samples", "voltage", "temperature".

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdio>
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUnreadable = 1;  // a file could not be read or written
@@ -15,4 +16,7 @@ inline constexpr int kExitDamaged = 3;  // read what there was: "complete": fals
 struct ToolOutput {
   QByteArray out;  // standard output
   QString err;     // standard error, one line
+  // Where a long answer goes while it is made, so that it needs no more
+  // memory than a buffer; null: it is gathered in out.
+  std::FILE* stream = nullptr;
 };

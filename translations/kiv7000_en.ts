@@ -1433,30 +1433,6 @@ Do you want to replace it?</translation>
         <translation>Steps</translation>
     </message>
     <message>
-        <source>气路控制</source>
-        <translation>Gas path</translation>
-    </message>
-    <message>
-        <source>程序升温</source>
-        <translation>Heating</translation>
-    </message>
-    <message>
-        <source>等待时间</source>
-        <translation>Wait</translation>
-    </message>
-    <message>
-        <source>基线调零</source>
-        <translation>Zeroing</translation>
-    </message>
-    <message>
-        <source>脉冲</source>
-        <translation>Pulse</translation>
-    </message>
-    <message>
-        <source>循环</source>
-        <translation>Loop</translation>
-    </message>
-    <message>
         <source>实验流程</source>
         <translation>Experiment program</translation>
     </message>
@@ -3156,30 +3132,6 @@ Delete: delete the snapshot file.</translation>
         <translation>%1. %2</translation>
     </message>
     <message>
-        <source>气路控制%1</source>
-        <translation>Gas path %1</translation>
-    </message>
-    <message>
-        <source>程序升温%1</source>
-        <translation>Heating %1</translation>
-    </message>
-    <message>
-        <source>等待时间%1</source>
-        <translation>Wait %1</translation>
-    </message>
-    <message>
-        <source>基线调零%1</source>
-        <translation>Zeroing %1</translation>
-    </message>
-    <message>
-        <source>脉冲%1</source>
-        <translation>Pulse %1</translation>
-    </message>
-    <message>
-        <source>循环%1</source>
-        <translation>Loop %1</translation>
-    </message>
-    <message>
         <source> 未进行</source>
         <translation> not started</translation>
     </message>
@@ -3234,6 +3186,57 @@ Delete: delete the snapshot file.</translation>
     <message>
         <source>升温程序在到达最高温之前已停止，无法进行下一步。</source>
         <translation>The heating program stopped before reaching its top temperature; the next step cannot start.</translation>
+    </message>
+</context>
+<context>
+    <name>UaeStepTypes</name>
+    <message>
+        <source>气路控制</source>
+        <translation>Gas path</translation>
+    </message>
+    <message>
+        <source>气路控制%1</source>
+        <translation>Gas path %1</translation>
+    </message>
+    <message>
+        <source>程序升温</source>
+        <translation>Heating</translation>
+    </message>
+    <message>
+        <source>程序升温%1</source>
+        <translation>Heating %1</translation>
+    </message>
+    <message>
+        <source>等待时间</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>等待时间%1</source>
+        <translation>Wait %1</translation>
+    </message>
+    <message>
+        <source>基线调零</source>
+        <translation>Zeroing</translation>
+    </message>
+    <message>
+        <source>基线调零%1</source>
+        <translation>Zeroing %1</translation>
+    </message>
+    <message>
+        <source>脉冲</source>
+        <translation>Pulse</translation>
+    </message>
+    <message>
+        <source>脉冲%1</source>
+        <translation>Pulse %1</translation>
+    </message>
+    <message>
+        <source>循环</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>循环%1</source>
+        <translation>Loop %1</translation>
     </message>
 </context>
 </TS>

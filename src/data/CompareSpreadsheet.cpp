@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "CCompareDoc.h"
 #include "SafeFileWriter.h"
@@ -18,7 +19,6 @@ namespace {
 
 // The same in every language: a name, not a caption.
 constexpr char kSheetName[] = "DSO_DX";
-constexpr int kTemperatureDecimals = 1;
 // The sheet's own limit, header row included.
 constexpr std::int64_t kMaxSheetRows = LXW_ROW_MAX;
 
@@ -56,7 +56,7 @@ bool WriteSample(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, std::int32_
                  float temp) {
   if (worksheet_write_number(sheet, row, col, volt, nullptr) != LXW_NO_ERROR) return false;
   if (!std::isfinite(temp)) return true;
-  const double rounded = FormatFixed(temp, kTemperatureDecimals).toDouble();
+  const double rounded = RoundedToTenths(temp);
   return worksheet_write_number(sheet, row, col + 1, rounded, nullptr) == LXW_NO_ERROR;
 }
 
@@ -88,37 +88,105 @@ bool FitsOnOneSheet(const CCompareDoc& doc) {
   return rows + 1 <= kMaxSheetRows && 2LL * CurveCount(doc) <= LXW_COL_MAX;
 }
 
-// The name of the first element, after the declaration and any comments.
-QByteArray RootName(const QByteArray& xml) {
+// The name of the first element, after the declaration and any comments;
+// nothing while the bytes so far do not settle it (more may follow).
+std::optional<QByteArray> SettledRootName(const QByteArray& xml) {
   qsizetype at = xml.indexOf('<');
   while (at >= 0 && at + 1 < xml.size() && (xml[at + 1] == '?' || xml[at + 1] == '!'))
     at = xml.indexOf('<', at + 1);
-  if (at < 0) return {};
+  if (at < 0 || at + 1 >= xml.size()) return std::nullopt;
   qsizetype end = at + 1;
   while (end < xml.size() && !QByteArrayView(" \t\r\n/>").contains(xml[end])) ++end;
+  if (end >= xml.size()) return std::nullopt;
   return xml.mid(at + 1, end - at - 1);
 }
 
-bool ClosesItsRoot(const QByteArray& xml) {
-  const QByteArray name = RootName(xml);
-  return !name.isEmpty() && xml.trimmed().endsWith("</" + name + '>');
+// The same on the whole part.
+QByteArray RootName(const QByteArray& xml) {
+  if (auto name = SettledRootName(xml)) return *name;
+  qsizetype at = xml.indexOf('<');
+  while (at >= 0 && at + 1 < xml.size() && (xml[at + 1] == '?' || xml[at + 1] == '!'))
+    at = xml.indexOf('<', at + 1);
+  return at < 0 ? QByteArray() : xml.mid(at + 1);
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether an XML part closes its root element, seen a chunk at a time: the
+// root's name from its first bytes, and the bytes before any blanks at its
+// end, which must be the closing tag. Only the head until the name is
+// settled and a short tail are kept.
+class RootCloseCheck {
+ public:
+  void Add(QByteArrayView chunk) {
+    if (!m_name) {
+      m_head += chunk;
+      m_name = SettledRootName(m_head);
+      if (m_name) Keep(m_head);
+      return;
+    }
+    Keep(chunk);
+  }
+  bool Closes() const {
+    const QByteArray name = m_name ? *m_name : RootName(m_head);
+    const QByteArray& tail = m_name ? m_tail : m_head;
+    return !name.isEmpty() && tail.trimmed().endsWith("</" + name + '>');
+  }
+
+ private:
+  // m_tail: the last bytes up to the last one that is no blank, at least
+  // the closing tag's length; m_window: the last bytes of all.
+  void Keep(QByteArrayView chunk) {
+    const qsizetype room = m_name->size() + 3;
+    qsizetype last = chunk.size() - 1;
+    while (last >= 0 && IsBlank(chunk[last])) --last;
+    if (last >= 0) m_tail = Joined(m_window, chunk.first(last + 1), room);
+    m_window = Joined(m_window, chunk, room);
+  }
+  // The last size bytes of before followed by after.
+  static QByteArray Joined(const QByteArray& before, QByteArrayView after, qsizetype size) {
+    const QByteArrayView end = after.last(std::min(size, after.size()));
+    return (before + end.toByteArray()).right(size);
+  }
+
+  QByteArray m_head;
+  std::optional<QByteArray> m_name;
+  QByteArray m_window;
+  QByteArray m_tail;
+};
+
+bool IsXmlPart(const QString& name) {
+  return name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"));
 }
 
 // libxlsxwriter puts each part in a temporary file of its own and does not
 // check those writes, so on a full disk it zips a part cut short and still
-// reports success. Read back, every part must be whole and every XML part
-// must close its root element.
+// reports success. Read back a chunk at a time, every part must be whole and
+// every XML part must close its root element.
 bool IsWholeWorkbook(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const std::optional<ZipParts> parts = ReadZipParts(file.readAll());
-  if (!parts || parts->isEmpty()) return false;
-  for (auto part = parts->begin(); part != parts->end(); ++part) {
-    const bool xml =
-        part.key().endsWith(QLatin1String(".xml")) || part.key().endsWith(QLatin1String(".rels"));
-    if (xml && !ClosesItsRoot(part.value())) return false;
-  }
-  return true;
+  int parts = 0;
+  bool closed = true;
+  std::optional<RootCloseCheck> check;
+  const auto finishPart = [&] {
+    if (check && !check->Closes()) closed = false;
+    check.reset();
+  };
+  const bool whole = ScanZipParts(
+      file,
+      [&](const QString& name) {
+        finishPart();
+        ++parts;
+        if (IsXmlPart(name)) check.emplace();
+      },
+      [&](QByteArrayView chunk) {
+        if (check) check->Add(chunk);
+      });
+  finishPart();
+  return whole && parts > 0 && closed;
 }
 
 bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
@@ -141,6 +209,10 @@ bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
 }
 
 }  // namespace
+
+double RoundedToTenths(float value) {
+  return std::nearbyint(static_cast<double>(value) * 10.0) / 10.0;
+}
 
 bool WriteCompareSpreadsheet(const CCompareDoc& doc, const QString& path) {
   if (!FitsOnOneSheet(doc)) {

@@ -14,6 +14,11 @@
 
 class CCompareDoc;
 
+// The number that "%.1f" of the float reads back as, without the text:
+// ten times a float is exact in a double, rounded ties to even as the C
+// library rounds the binary value, and the tenths divided back.
+double RoundedToTenths(float value);
+
 // Writes the workbook to a temporary beside path and renames it over path.
 // False, with nothing left at path and an earlier file there untouched, when
 // the file cannot be written or a curve does not fit on one sheet.

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -128,6 +130,64 @@ BinaryWriter EncodeDataFile(const CKIVDoc& doc, std::int32_t first) {
   writer.WritePairs(std::span(doc.m_voltage).subspan(static_cast<std::size_t>(first), count),
                     std::span(doc.m_temperature).subspan(static_cast<std::size_t>(first), count));
   return writer;
+}
+
+bool DataFileReader::Open(const QString& path) {
+  m_found = {};
+  m_position = -1;
+  m_file.setFileName(path);
+  if (!m_file.open(QIODevice::ReadOnly)) return false;
+  m_sequential = m_file.isSequential();
+  if (m_sequential) {
+    m_whole = m_file.readAll();
+    if (m_file.error() != QFileDevice::NoError) return false;
+  }
+  const qint64 size = m_sequential ? m_whole.size() : m_file.size();
+  // As LoadPairs: no count is a negative count, only whole pairs are kept.
+  std::int32_t count = -1;
+  if (size >= kCountBytes && ReadBytes(0, kCountBytes))
+    count = qFromLittleEndian<std::int32_t>(m_bytes.constData());
+  else if (size >= kCountBytes)
+    return false;
+  const qint64 remaining = std::max<qint64>(size - kCountBytes, 0);
+  const qint64 wanted = std::max<qint64>(count, 0);
+  const qint64 kept = std::min(wanted, remaining / kPairBytes);
+  m_found.opened = true;
+  m_found.damaged = count < 0 || wanted * kPairBytes != remaining;
+  m_found.samplesRead = static_cast<std::int32_t>(kept);
+  return true;
+}
+
+bool DataFileReader::ReadBytes(std::int64_t offset, qsizetype size) {
+  if (m_sequential) {
+    if (offset + size > m_whole.size()) return false;
+    m_bytes = QByteArray::fromRawData(m_whole.constData() + offset, size);
+    return true;
+  }
+  if (m_position != offset && !m_file.seek(offset)) return false;
+  m_bytes.resize(size);
+  const qint64 got = m_file.read(m_bytes.data(), size);
+  m_position = got == size ? offset + size : -1;
+  return got == size;
+}
+
+bool DataFileReader::Read(std::int64_t first, std::int64_t wanted,
+                          std::span<const std::int32_t>& voltage,
+                          std::span<const float>& temperature) {
+  const std::int64_t n = std::min({wanted, kBlockSamples, std::int64_t{Count()} - first});
+  if (first < 0 || n <= 0) return false;
+  if (!ReadBytes(kCountBytes + first * kPairBytes, static_cast<qsizetype>(n * kPairBytes)))
+    return false;
+  m_voltage.resize(static_cast<std::size_t>(n));
+  m_temperature.resize(static_cast<std::size_t>(n));
+  const char* in = m_bytes.constData();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i, in += kPairBytes) {
+    m_voltage[i] = qFromLittleEndian<std::int32_t>(in);
+    m_temperature[i] = std::bit_cast<float>(qFromLittleEndian<std::int32_t>(in + 4));
+  }
+  voltage = m_voltage;
+  temperature = m_temperature;
+  return true;
 }
 
 bool SaveSeries(const CKIVDoc& doc, const QString& path) {

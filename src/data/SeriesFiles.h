@@ -9,8 +9,12 @@
 //
 // Threads: main thread, like the documents they read and write.
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "BinaryWriter.h"
 #include "Clock.h"
@@ -45,6 +49,38 @@ QString NonFiniteMessage(std::int32_t count, FileKind kind);
 // What the user is told after a load of kind: the damage, the values that
 // are no numbers, one line each; empty when there is nothing to tell.
 QString LoadNotice(const LoadResult& result, FileKind kind);
+
+// A data file read a block of samples at a time, so that what reads a file
+// of any length needs no more memory than its block. It keeps and finds
+// what LoadSeries keeps and finds: the same whole pairs, the same damage
+// (nonFinite is not counted here: it needs every sample).
+class DataFileReader {
+ public:
+  static constexpr std::int64_t kBlockSamples = 64 * 1024;
+
+  // False when the file cannot be opened.
+  bool Open(const QString& path);
+  const LoadResult& Found() const { return m_found; }
+  std::int32_t Count() const { return m_found.samplesRead; }
+  // Samples first .. first + wanted - 1, held to the block and to Count(),
+  // in spans that stay valid until the next read. False when first lies
+  // beyond the samples or the file could not be read.
+  bool Read(std::int64_t first, std::int64_t wanted, std::span<const std::int32_t>& voltage,
+            std::span<const float>& temperature);
+
+ private:
+  bool ReadBytes(std::int64_t offset, qsizetype size);
+
+  QFile m_file;
+  // A pipe or another device without a size is read whole, as LoadSeries does.
+  QByteArray m_whole;
+  bool m_sequential = false;
+  std::int64_t m_position = -1;
+  LoadResult m_found;
+  QByteArray m_bytes;
+  std::vector<std::int32_t> m_voltage;
+  std::vector<float> m_temperature;
+};
 
 // A data file holding the samples from first (clamped to the series) to the
 // end; only whole samples: the shorter series bounds them.

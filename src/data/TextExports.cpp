@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 
 #include "CKIVDoc.h"
 #include "SafeFileWriter.h"
@@ -16,12 +18,20 @@ constexpr int kMaxDecimals = 40;
 // Room for a sign, the 309 integer digits of the largest double, the dot and
 // the decimals, so the conversion cannot run out of space.
 constexpr int kFixedBufferSize = 1 + 309 + 1 + kMaxDecimals;
-// UTF-16 units gathered before they go to the device: the memory an export
-// needs, whatever its length.
-constexpr qsizetype kChunkUnits = 32 * 1024;
+// Bytes gathered before they go to the device: the memory an export needs,
+// whatever its length.
+constexpr qsizetype kChunkBytes = 64 * 1024;
+// One row's characters at most, well within a chunk's slack.
+constexpr qsizetype kRowChars = 4 * kRowNumberChars;
 
 constexpr int kWeightDecimals = 6;  // "%f"
 constexpr int kRuleLength = 40;     // the asterisks under the header
+
+// Times and tenths below this are printed from integers: the product with
+// 0.2, or ten times the float, is then exact or within far less than half a
+// tenth of the decimal it stands for, so the digits are those of "%.1f".
+constexpr std::int64_t kIntegerTimeLimit = std::int64_t{1} << 40;
+constexpr double kIntegerTenthsLimit = 1e18;
 
 // The captions follow the language; the separators and line ends between
 // them are the layout, the same in every language.
@@ -32,28 +42,55 @@ struct ExportText {
 const QString kTimeGap = QStringLiteral("\t\t");
 const QString kTemperatureGap = QStringLiteral("\t        ");  // a tab and 8 blanks
 const QString kLineEnd = QStringLiteral("\r\n");
+constexpr char kTimeGapAscii[] = "\t\t";
+constexpr char kTemperatureGapAscii[] = "\t        ";
+constexpr char kLineEndAscii[] = "\r\n";
 
-void AppendFixedTo(QString& text, double value, int decimals) {
-  char buffer[kFixedBufferSize];
+char* FixedTo(char* at, double value, int decimals) {
   decimals = std::clamp(decimals, 0, kMaxDecimals);
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  text.append(QLatin1StringView(buffer, result.ptr - buffer));
+  return std::to_chars(at, at + kFixedBufferSize, value, std::chars_format::fixed, decimals).ptr;
+}
+
+// The whole part and the tenth of a non-negative count of tenths.
+char* TenthsTo(char* at, std::uint64_t tenths) {
+  at = std::to_chars(at, at + kRowNumberChars, tenths / 10).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + tenths % 10);
+  return at;
+}
+
+char* Copy(char* at, const char* text, std::size_t size) {
+  std::memcpy(at, text, size);
+  return at + size;
 }
 
 // Text encoded as UTF-16LE behind a byte-order mark, handed to the device a
-// chunk at a time.
+// chunk at a time. Rows are formatted as ASCII and widened here.
 class Utf16Lines {
  public:
   explicit Utf16Lines(QIODevice& device) : m_device(device) {
-    m_text.reserve(kChunkUnits + kFixedBufferSize);
+    m_bytes.reserve(kChunkBytes + 2 * kRowChars);
+    // The mark comes with the first text encoded, even an empty one.
+    m_bytes += m_encoder.encode(QStringView());
   }
 
-  void Append(const QString& text) { m_text += text; }
-  void AppendFixed(double value, int decimals) { AppendFixedTo(m_text, value, decimals); }
+  void Append(const QString& text) { m_bytes += m_encoder.encode(text); }
+  void AppendFixed(double value, int decimals) {
+    char buffer[kFixedBufferSize];
+    AppendAscii(buffer, FixedTo(buffer, value, decimals));
+  }
+  void AppendAscii(const char* begin, const char* end) {
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + 2 * (end - begin));
+    char* out = m_bytes.data() + at;
+    for (; begin != end; ++begin) {
+      *out++ = *begin;
+      *out++ = 0;
+    }
+  }
   void EndLine() {
-    m_text += kLineEnd;
-    if (m_text.size() >= kChunkUnits) Flush();
+    AppendAscii(kLineEndAscii, kLineEndAscii + 2);
+    if (m_bytes.size() >= kChunkBytes) Flush();
   }
   // Writes what is left (at least the byte-order mark). False when any part
   // did not reach the device.
@@ -64,14 +101,13 @@ class Utf16Lines {
 
  private:
   void Flush() {
-    const QByteArray bytes = m_encoder.encode(m_text);
-    m_ok = m_ok && m_device.write(bytes) == bytes.size();
-    m_text.resize(0);  // keeps the allocation for the next chunk
+    m_ok = m_ok && m_device.write(m_bytes) == m_bytes.size();
+    m_bytes.resize(0);  // keeps the allocation for the next chunk
   }
 
   QIODevice& m_device;
   QStringEncoder m_encoder{QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom};
-  QString m_text;
+  QByteArray m_bytes;
   bool m_ok = true;
 };
 
@@ -128,9 +164,26 @@ double ExportedConcentration(float value, const CKIVDoc& doc, float molarMass) {
 }  // namespace
 
 QString FormatFixed(double value, int decimals) {
-  QString text;
-  AppendFixedTo(text, value, decimals);
-  return text;
+  char buffer[kFixedBufferSize];
+  return QString::fromLatin1(buffer, FixedTo(buffer, value, decimals) - buffer);
+}
+
+char* FormatSampleTime(char* at, std::int64_t index) {
+  // i × 0.2 lies within 2^-12 of i / 5 below the limit, so its tenths are
+  // 2 × (i mod 5) with no tie to round.
+  if (index < 0 || index >= kIntegerTimeLimit)
+    return FixedTo(at, static_cast<double>(index) * kSampleSeconds, 1);
+  return TenthsTo(at, static_cast<std::uint64_t>(index) * 2);
+}
+
+char* FormatTenths(char* at, float value) {
+  // Ten times a float is exact in a double (24 bits and a factor of 10 need
+  // 28), so rounding it to an integer, ties to even as the C library rounds
+  // the binary value, gives the tenths that "%.1f" prints.
+  const double tenths = std::nearbyint(static_cast<double>(value) * 10.0);
+  if (!(std::fabs(tenths) < kIntegerTenthsLimit)) return FixedTo(at, value, 1);
+  if (std::signbit(tenths)) *at++ = '-';
+  return TenthsTo(at, static_cast<std::uint64_t>(std::fabs(tenths)));
 }
 
 bool WriteTwoTemperatureText(const CKIVDoc& doc, QIODevice& device) {
@@ -138,14 +191,16 @@ bool WriteTwoTemperatureText(const CKIVDoc& doc, QIODevice& device) {
   out.Append(TimeCaption() + kTimeGap + ExportText::tr("温度1(℃)") + QStringLiteral("\t") +
              ExportText::tr("温度2(℃)") + kLineEnd);
   const std::int32_t count = doc.SampleCount();
+  char row[kRowChars];
   for (std::int32_t i = 0; i < count; ++i) {
     // "%.1f\t\t%.1f\t        %.1f\r\n": time, then the temperature twice.
     const float temperature = doc.m_temperature[static_cast<std::size_t>(i)];
-    out.AppendFixed(i * kSampleSeconds, 1);
-    out.Append(kTimeGap);
-    out.AppendFixed(temperature, 1);
-    out.Append(kTemperatureGap);
-    out.AppendFixed(temperature, 1);
+    char* at = FormatSampleTime(row, i);
+    at = Copy(at, kTimeGapAscii, 2);
+    at = FormatTenths(at, temperature);
+    at = Copy(at, kTemperatureGapAscii, 9);
+    at = FormatTenths(at, temperature);
+    out.AppendAscii(row, at);
     out.EndLine();
   }
   return out.Finish();
@@ -156,26 +211,55 @@ bool WriteTwoTemperatureText(const CKIVDoc& doc, const QString& path) {
       path, [&doc](QIODevice& device) { return WriteTwoTemperatureText(doc, device); });
 }
 
+SampleRows RowsOf(std::int32_t cutStart, std::int32_t cutEnd, std::int32_t interval,
+                  std::int32_t count) {
+  return {std::max(cutStart, 0), std::min(cutEnd, count - 1),
+          std::int64_t{std::max(interval, 0)} + 1};
+}
+
 SampleRows MeasurementRows(const CKIVDoc& doc) {
-  return {std::max(doc.m_cutStart, 0), std::min(doc.m_cutEnd, doc.SampleCount() - 1),
-          std::int64_t{std::max(doc.m_pointInterval, 0)} + 1};
+  return RowsOf(doc.m_cutStart, doc.m_cutEnd, doc.m_pointInterval, doc.SampleCount());
+}
+
+std::int64_t RowCount(const SampleRows& rows) {
+  if (rows.last < rows.first) return 0;
+  return (rows.last - rows.first) / rows.step + 1;
+}
+
+SampleSource DocumentSamples(const CKIVDoc& doc) {
+  return [&doc](std::int64_t first, std::int64_t wanted, std::span<const std::int32_t>& voltage,
+                std::span<const float>& temperature) {
+    const std::int64_t count = doc.SampleCount();
+    if (first < 0 || first >= count || wanted <= 0) return false;
+    const auto at = static_cast<std::size_t>(first);
+    const auto n = static_cast<std::size_t>(std::min(wanted, count - first));
+    voltage = std::span(doc.m_voltage).subspan(at, n);
+    temperature = std::span(doc.m_temperature).subspan(at, n);
+    return true;
+  };
+}
+
+bool WriteMeasurementText(const CKIVDoc& header, const SampleRows& rows,
+                          const SampleSource& samples, QIODevice& device) {
+  Utf16Lines out(device);
+  AppendMeasurementHeader(out, header);
+  char row[kRowChars];
+  const bool read =
+      ForEachRow(rows, samples, [&](std::int64_t i, std::int32_t volt, float temperature) {
+        // "%.1f\t\t%d\t        %.1f\r\n": time, signal, temperature.
+        char* at = FormatSampleTime(row, i);
+        at = Copy(at, kTimeGapAscii, 2);
+        at = std::to_chars(at, at + kRowNumberChars, volt).ptr;
+        at = Copy(at, kTemperatureGapAscii, 9);
+        at = FormatTenths(at, temperature);
+        out.AppendAscii(row, at);
+        out.EndLine();
+      });
+  return out.Finish() && read;
 }
 
 bool WriteMeasurementText(const CKIVDoc& doc, QIODevice& device) {
-  Utf16Lines out(device);
-  AppendMeasurementHeader(out, doc);
-  const SampleRows rows = MeasurementRows(doc);
-  for (std::int64_t i = rows.first; i <= rows.last; i += rows.step) {
-    // "%.1f\t\t%d\t        %.1f\r\n": time, signal, temperature.
-    const auto at = static_cast<std::size_t>(i);
-    out.AppendFixed(static_cast<double>(i) * kSampleSeconds, 1);
-    out.Append(kTimeGap);
-    out.Append(QString::number(doc.m_voltage[at]));
-    out.Append(kTemperatureGap);
-    out.AppendFixed(doc.m_temperature[at], 1);
-    out.EndLine();
-  }
-  return out.Finish();
+  return WriteMeasurementText(doc, MeasurementRows(doc), DocumentSamples(doc), device);
 }
 
 bool WriteMeasurementText(const CKIVDoc& doc, const QString& path) {
@@ -189,8 +273,9 @@ bool WriteConcentrationText(const CKIVDoc& doc, float molarMass, QIODevice& devi
   if (!header.isEmpty()) {
     out.Append(header);
     for (std::size_t i = 0; i < doc.m_concentration.size(); ++i) {
-      out.AppendFixed(static_cast<double>(i) * kSampleSeconds, 1);
-      out.Append(kTimeGap);
+      char row[kRowChars];
+      char* at = FormatSampleTime(row, static_cast<std::int64_t>(i));
+      out.AppendAscii(row, Copy(at, kTimeGapAscii, 2));
       out.AppendFixed(ExportedConcentration(doc.m_concentration[i], doc, molarMass), 2);
       out.EndLine();
     }

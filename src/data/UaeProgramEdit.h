@@ -1,13 +1,12 @@
 #pragma once
 // Editing the step list of a user-programmed experiment.
 //
-// The program (m_uaeProgram) holds one code per step: code = base + k, base 0
-// gas path, 100 heating, 200 wait, 300 zeroing, 400 pulse, 500 loop, and k
-// (1-based) points at the step's record in its type's list (record index
-// k - 1). Every edit here moves codes and records together, so that each code
-// keeps pointing at its own record. A type holds at most 99 steps (k stays
-// below 100, or the code would read as the next type), and the program holds
-// at most one loop step.
+// The program (m_uaeProgram) holds one code per step (see UaeStepTypes.h):
+// the k of code = base + k points at the step's record in its type's list.
+// Every edit here moves codes and records together, so that each code keeps
+// pointing at its own record. A type holds at most its entry's kMaxSteps
+// steps: 99, so that k stays below 100 and the code does not read as the
+// next type, and one loop step.
 //
 // Every step dialog's "确定" goes through AddUaeStep, which appends or, when
 // the editor is in insert mode (m_uaeInsert), inserts at the list selection.
@@ -21,12 +20,7 @@
 #include <vector>
 
 #include "CKIVDoc.h"
-
-enum class UaeStepType : std::int32_t { GasPath = 1, Heating, Wait, Zeroing, Pulse, Loop };
-
-inline constexpr std::int32_t kUaeCodesPerType = 100;
-inline constexpr std::int32_t kUaeMaxStepsPerType = kUaeCodesPerType - 1;
-inline constexpr std::int32_t kUaeMaxLoopSteps = 1;
+#include "UaeStepTypes.h"
 
 inline QString UaeLoopOnceText() {
   return QCoreApplication::translate("UaeProgramEdit", "循环单元只能添加一次！");
@@ -35,63 +29,9 @@ inline QString UaeTypeFullText() {
   return QCoreApplication::translate("UaeProgramEdit", "同一类实验单元最多只能添加99个！");
 }
 
-constexpr std::int32_t UaeCodeBase(UaeStepType type) {
-  return (static_cast<std::int32_t>(type) - 1) * kUaeCodesPerType;
-}
-
-// What a code names: the step's type and the index of its record.
-struct UaeStepRef {
-  UaeStepType type;
-  std::int32_t recordIndex;
-  bool operator==(const UaeStepRef&) const = default;
-};
-
-// Empty for codes that name no step: negative, k = 0, or past the loop type.
-std::optional<UaeStepRef> ReadStepCode(std::int32_t code);
-
-enum class UaeEditResult { Done, TypeFull, LoopExists, NoSuchStep };
-
 // The notice for a refused step ("提示", information icon); empty when there
 // is nothing to tell the user.
 QString UaeEditRefusal(UaeEditResult result);
-
-// The record list of each step type. List() takes a const or a mutable
-// document and gives the list with the same constness.
-template <UaeStepType T>
-struct UaeStepKind;
-template <>
-struct UaeStepKind<UaeStepType::GasPath> {
-  using Record = GasPathStep;
-  static auto& List(auto& doc) { return doc.m_uaeGasSteps; }
-};
-template <>
-struct UaeStepKind<UaeStepType::Heating> {
-  using Record = HeatStepRecord;
-  static auto& List(auto& doc) { return doc.m_uaeHeatSteps; }
-};
-template <>
-struct UaeStepKind<UaeStepType::Wait> {
-  using Record = std::int32_t;  // minutes
-  static auto& List(auto& doc) { return doc.m_uaeWaitSteps; }
-};
-template <>
-struct UaeStepKind<UaeStepType::Zeroing> {
-  using Record = ZeroStepRecord;
-  static auto& List(auto& doc) { return doc.m_uaeZeroSteps; }
-};
-template <>
-struct UaeStepKind<UaeStepType::Pulse> {
-  using Record = PulseStepRecord;
-  static auto& List(auto& doc) { return doc.m_uaePulseSteps; }
-};
-template <>
-struct UaeStepKind<UaeStepType::Loop> {
-  using Record = std::int32_t;  // loop count
-  static auto& List(auto& doc) { return doc.m_uaeLoopSteps; }
-};
-
-template <UaeStepType T>
-using UaeRecord = typename UaeStepKind<T>::Record;
 
 // Whether one more step of the type may be made. The editor asks before it
 // opens a step dialog; the add functions ask again.

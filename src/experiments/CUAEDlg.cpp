@@ -72,28 +72,28 @@ CUAEDlg::~CUAEDlg() = default;
 
 QPushButton* CUAEDlg::AddButton(QWidget* owner, const QString& text, const QRect& at,
                                 void (CUAEDlg::*handler)()) {
+  return AddButton(owner, text, at, [this, handler] { (this->*handler)(); });
+}
+
+QPushButton* CUAEDlg::AddButton(QWidget* owner, const QString& text, const QRect& at,
+                                std::function<void()> handler) {
   auto* button = new QPushButton(text, owner);
   button->setGeometry(at);
   // Enter must not press whichever button happens to be first: it could
   // start a run or clear the program.
   button->setAutoDefault(false);
-  connect(button, &QPushButton::clicked, this, handler);
+  connect(button, &QPushButton::clicked, this, std::move(handler));
   return button;
 }
 
 void CUAEDlg::BuildControls() {
   m_stepGroup = new QGroupBox(tr("实验单元"), this);
   m_stepGroup->setGeometry(Dlu(kStepGroupDlu));
-  int row = 0;
-  m_gasPathButton =
-      AddButton(m_stepGroup, tr("气路控制"), StepButtonRect(row++), &CUAEDlg::OnGasPath);
-  m_heatingButton =
-      AddButton(m_stepGroup, tr("程序升温"), StepButtonRect(row++), &CUAEDlg::OnHeating);
-  m_waitButton = AddButton(m_stepGroup, tr("等待时间"), StepButtonRect(row++), &CUAEDlg::OnWait);
-  m_zeroingButton =
-      AddButton(m_stepGroup, tr("基线调零"), StepButtonRect(row++), &CUAEDlg::OnZeroing);
-  m_pulseButton = AddButton(m_stepGroup, tr("脉冲"), StepButtonRect(row++), &CUAEDlg::OnPulse);
-  m_loopButton = AddButton(m_stepGroup, tr("循环"), StepButtonRect(row++), &CUAEDlg::OnLoop);
+  for (UaeStepType type : kUaeStepTypes) {
+    const auto row = static_cast<int>(UaeTypeSlot(type));
+    m_stepButtons[UaeTypeSlot(type)] = AddButton(
+        m_stepGroup, UaeStepName(type), StepButtonRect(row), [this, type] { OnNewStep(type); });
+  }
 
   m_programGroup = new QGroupBox(tr("实验流程"), this);
   m_programGroup->setGeometry(Dlu(kProgramGroupDlu));
@@ -142,9 +142,8 @@ void CUAEDlg::RefreshProgramList() {
 
 void CUAEDlg::RefreshButtons() {
   const bool running = m_context.doc.m_uaeRunning == 1;
-  for (QPushButton* button :
-       {m_gasPathButton, m_heatingButton, m_waitButton, m_zeroingButton, m_pulseButton,
-        m_loopButton, m_clearButton, m_openButton, m_saveButton, m_deleteButton})
+  for (QPushButton* button : m_stepButtons) button->setEnabled(!running);
+  for (QPushButton* button : {m_clearButton, m_openButton, m_saveButton, m_deleteButton})
     button->setEnabled(!running);
   m_startButton->setText(running ? StopText() : StartText());
 }
@@ -177,9 +176,38 @@ void CUAEDlg::CloseStepMakers() {
   m_stepMakers.clear();
 }
 
-void CUAEDlg::OnGasPath() {
-  if (!PrepareNewStep(UaeStepType::GasPath)) return;
-  OpenGasPathPanel(kPanelNewStep, Selection());
+const CUAEDlg::StepDialogs& CUAEDlg::DialogsOf(UaeStepType type) {
+  static constexpr std::array kDialogs = {
+      StepDialogs{UaeStepType::GasPath, &CUAEDlg::MakeGasPathStep, &CUAEDlg::ShowGasPathStep},
+      StepDialogs{UaeStepType::Heating, &CUAEDlg::MakeHeatingStep, &CUAEDlg::ShowHeatingStep},
+      StepDialogs{UaeStepType::Wait, &CUAEDlg::MakeWaitStep, &CUAEDlg::ShowWaitStep},
+      StepDialogs{UaeStepType::Zeroing, &CUAEDlg::MakeZeroingStep, &CUAEDlg::ShowZeroingStep},
+      StepDialogs{UaeStepType::Pulse, &CUAEDlg::MakePulseStep, &CUAEDlg::ShowPulseStep},
+      StepDialogs{UaeStepType::Loop, &CUAEDlg::MakeLoopStep, &CUAEDlg::ShowLoopStep},
+  };
+  static_assert(CoversEveryUaeStepType(kDialogs));
+  return kDialogs[UaeTypeSlot(type)];
+}
+
+void CUAEDlg::OnNewStep(UaeStepType type) {
+  if (!PrepareNewStep(type)) return;
+  (this->*DialogsOf(type).make)(Selection());
+}
+
+void CUAEDlg::OnDetails() {
+  const std::vector<std::int32_t>& program = m_context.doc.m_uaeProgram;
+  const std::int32_t position = Selection();
+  if (position < 0 || position >= static_cast<std::int32_t>(program.size())) return;
+  if (const auto step = ReadStepCode(program[static_cast<std::size_t>(position)]))
+    (this->*DialogsOf(step->type).show)(step->recordIndex);
+}
+
+void CUAEDlg::MakeGasPathStep(std::int32_t selection) {
+  OpenGasPathPanel(kPanelNewStep, selection);
+}
+
+void CUAEDlg::ShowGasPathStep(std::int32_t recordIndex) {
+  OpenGasPathPanel(kPanelViewStep, recordIndex);
 }
 
 // The panel's zone boxes open the zone dialog on the step being edited;
@@ -198,36 +226,52 @@ void CUAEDlg::OpenGasPathPanel(PanelMode mode, std::int32_t index) {
   ShowStepDialog(panel, mode == kPanelNewStep);
 }
 
-void CUAEDlg::OnHeating() {
-  if (!PrepareNewStep(UaeStepType::Heating)) return;
-  // The dialog starts the step from an empty heating program.
-  auto* dialog = new CUAEHeatDlg(CUAEHeatDlg::kAddMode, Selection(), m_context, this);
+// The dialog starts the step from an empty heating program.
+void CUAEDlg::MakeHeatingStep(std::int32_t selection) {
+  auto* dialog = new CUAEHeatDlg(CUAEHeatDlg::kAddMode, selection, m_context, this);
   dialog->stepAdded = [this] { RefreshProgramList(); };
   ShowStepDialog(dialog, true);
 }
 
-void CUAEDlg::OnWait() {
-  if (!PrepareNewStep(UaeStepType::Wait)) return;
-  ShowValueDialog(ValueMode::AddWait, Selection());
+void CUAEDlg::ShowHeatingStep(std::int32_t recordIndex) {
+  ShowStepDialog(new CUAEHeatDlg(CUAEHeatDlg::kViewMode, recordIndex, m_context, this), false);
 }
 
-void CUAEDlg::OnZeroing() {
-  if (!PrepareNewStep(UaeStepType::Zeroing)) return;
-  auto* dialog = new CAZDlg(CAZDlg::kMakeMode, Selection(), m_context.doc, m_prompts, this);
+void CUAEDlg::MakeWaitStep(std::int32_t selection) {
+  ShowValueDialog(ValueMode::AddWait, selection);
+}
+
+void CUAEDlg::ShowWaitStep(std::int32_t recordIndex) {
+  ShowValueDialog(ValueMode::ShowWait, recordIndex);
+}
+
+void CUAEDlg::MakeZeroingStep(std::int32_t selection) {
+  auto* dialog = new CAZDlg(CAZDlg::kMakeMode, selection, m_context.doc, m_prompts, this);
   dialog->stepAdded = [this] { RefreshProgramList(); };
   ShowStepDialog(dialog, true);
 }
 
-void CUAEDlg::OnPulse() {
-  if (!PrepareNewStep(UaeStepType::Pulse)) return;
-  auto* dialog = new CSixWayPulseSetDlg(CSixWayPulseSetDlg::kAddMode, Selection(), m_context, this);
+void CUAEDlg::ShowZeroingStep(std::int32_t recordIndex) {
+  ShowStepDialog(new CAZDlg(CAZDlg::kViewMode, recordIndex, m_context.doc, m_prompts, this), false);
+}
+
+void CUAEDlg::MakePulseStep(std::int32_t selection) {
+  auto* dialog = new CSixWayPulseSetDlg(CSixWayPulseSetDlg::kAddMode, selection, m_context, this);
   dialog->stepAdded = [this] { RefreshProgramList(); };
   ShowStepDialog(dialog, true);
 }
 
-void CUAEDlg::OnLoop() {
-  if (!PrepareNewStep(UaeStepType::Loop)) return;
-  ShowValueDialog(ValueMode::AddLoop, Selection());
+void CUAEDlg::ShowPulseStep(std::int32_t recordIndex) {
+  ShowStepDialog(
+      new CSixWayPulseSetDlg(CSixWayPulseSetDlg::kViewMode, recordIndex, m_context, this), false);
+}
+
+void CUAEDlg::MakeLoopStep(std::int32_t selection) {
+  ShowValueDialog(ValueMode::AddLoop, selection);
+}
+
+void CUAEDlg::ShowLoopStep(std::int32_t recordIndex) {
+  ShowValueDialog(ValueMode::ShowLoop, recordIndex);
 }
 
 void CUAEDlg::ShowValueDialog(ValueMode mode, std::int32_t stepIndex) {
@@ -235,40 +279,6 @@ void CUAEDlg::ShowValueDialog(ValueMode mode, std::int32_t stepIndex) {
                               nullptr,       nullptr,   [this] { RefreshProgramList(); }};
   auto* dialog = new CExportDlg(mode, stepIndex, std::move(targets), this);
   ShowStepDialog(dialog, mode == ValueMode::AddWait || mode == ValueMode::AddLoop);
-}
-
-void CUAEDlg::OnDetails() {
-  const std::vector<std::int32_t>& program = m_context.doc.m_uaeProgram;
-  const std::int32_t position = Selection();
-  if (position < 0 || position >= static_cast<std::int32_t>(program.size())) return;
-  if (const auto step = ReadStepCode(program[static_cast<std::size_t>(position)]))
-    ShowDetails(*step);
-}
-
-void CUAEDlg::ShowDetails(const UaeStepRef& step) {
-  StepContext& c = m_context;
-  switch (step.type) {
-    case UaeStepType::GasPath:
-      OpenGasPathPanel(kPanelViewStep, step.recordIndex);
-      break;
-    case UaeStepType::Heating:
-      ShowStepDialog(new CUAEHeatDlg(CUAEHeatDlg::kViewMode, step.recordIndex, c, this), false);
-      break;
-    case UaeStepType::Wait:
-      ShowValueDialog(ValueMode::ShowWait, step.recordIndex);
-      break;
-    case UaeStepType::Zeroing:
-      ShowStepDialog(new CAZDlg(CAZDlg::kViewMode, step.recordIndex, c.doc, m_prompts, this),
-                     false);
-      break;
-    case UaeStepType::Pulse:
-      ShowStepDialog(
-          new CSixWayPulseSetDlg(CSixWayPulseSetDlg::kViewMode, step.recordIndex, c, this), false);
-      break;
-    case UaeStepType::Loop:
-      ShowValueDialog(ValueMode::ShowLoop, step.recordIndex);
-      break;
-  }
 }
 
 void CUAEDlg::OnDelete() {

@@ -1,9 +1,10 @@
 #pragma once
 // "自定义编程实验": the editor and run console of user-programmed experiments.
 //
-// The group "实验单元" holds one button per step type; each opens that type's
-// dialog, which appends the new step or, with "插入" ticked and a line
-// selected, inserts it at the selection. The group "实验流程" lists the
+// The group "实验单元" holds one button per step type, in the order of the
+// table of step types; each opens that type's dialog, which appends the new
+// step or, with "插入" ticked and a line selected, inserts it at the
+// selection. The group "实验流程" lists the
 // program (with the run states while a run is active) and holds the list's
 // editing buttons, the template file buttons and the start/stop button.
 // While a run is active nothing that changes the program can be pressed.
@@ -20,7 +21,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "PanelMode.h"
@@ -58,13 +61,9 @@ class CUAEDlg : public QDialog {
   // Enables and labels the buttons for whether a run is active.
   void RefreshButtons();
 
-  // The buttons' handlers, as a click runs them.
-  void OnGasPath();
-  void OnHeating();
-  void OnWait();
-  void OnZeroing();
-  void OnPulse();
-  void OnLoop();
+  // The buttons' handlers, as a click runs them. OnNewStep is the step
+  // type's button in "实验单元".
+  void OnNewStep(UaeStepType type);
   void OnDetails();
   void OnDelete();
   void OnClear();
@@ -80,12 +79,7 @@ class CUAEDlg : public QDialog {
 
   QGroupBox* StepGroup() const { return m_stepGroup; }
   QGroupBox* ProgramGroup() const { return m_programGroup; }
-  QPushButton* GasPathButton() const { return m_gasPathButton; }
-  QPushButton* HeatingButton() const { return m_heatingButton; }
-  QPushButton* WaitButton() const { return m_waitButton; }
-  QPushButton* ZeroingButton() const { return m_zeroingButton; }
-  QPushButton* PulseButton() const { return m_pulseButton; }
-  QPushButton* LoopButton() const { return m_loopButton; }
+  QPushButton* StepButton(UaeStepType type) const { return m_stepButtons[UaeTypeSlot(type)]; }
   QListWidget* ProgramList() const { return m_programList; }
   QCheckBox* InsertBox() const { return m_insertBox; }
   QPushButton* DetailsButton() const { return m_detailsButton; }
@@ -97,9 +91,33 @@ class CUAEDlg : public QDialog {
   QPushButton* StartButton() const { return m_startButton; }
 
  private:
+  // The editor's part of each step type: what its button opens to make a
+  // step (given the list selection) and what "详情" opens to show one
+  // (given the step's record index).
+  struct StepDialogs {
+    UaeStepType type;
+    void (CUAEDlg::*make)(std::int32_t selection);
+    void (CUAEDlg::*show)(std::int32_t recordIndex);
+  };
+  static const StepDialogs& DialogsOf(UaeStepType type);
+  void MakeGasPathStep(std::int32_t selection);
+  void ShowGasPathStep(std::int32_t recordIndex);
+  void MakeHeatingStep(std::int32_t selection);
+  void ShowHeatingStep(std::int32_t recordIndex);
+  void MakeWaitStep(std::int32_t selection);
+  void ShowWaitStep(std::int32_t recordIndex);
+  void MakeZeroingStep(std::int32_t selection);
+  void ShowZeroingStep(std::int32_t recordIndex);
+  void MakePulseStep(std::int32_t selection);
+  void ShowPulseStep(std::int32_t recordIndex);
+  void MakeLoopStep(std::int32_t selection);
+  void ShowLoopStep(std::int32_t recordIndex);
+
   void BuildControls();
   QPushButton* AddButton(QWidget* owner, const QString& text, const QRect& at,
                          void (CUAEDlg::*handler)());
+  QPushButton* AddButton(QWidget* owner, const QString& text, const QRect& at,
+                         std::function<void()> handler);
   // Before a step dialog opens: the insert flag from the box and the
   // selection, and whether the type can take one more step (if not, the
   // user is told why and false is returned).
@@ -110,7 +128,6 @@ class CUAEDlg : public QDialog {
   void CloseStepMakers();
   void OpenGasPathPanel(PanelMode mode, std::int32_t index);
   void ShowValueDialog(ValueMode mode, std::int32_t stepIndex);
-  void ShowDetails(const UaeStepRef& step);
   void FileFailed(const QString& text);
 
   StepContext& m_context;
@@ -121,12 +138,7 @@ class CUAEDlg : public QDialog {
 
   QGroupBox* m_stepGroup = nullptr;
   QGroupBox* m_programGroup = nullptr;
-  QPushButton* m_gasPathButton = nullptr;
-  QPushButton* m_heatingButton = nullptr;
-  QPushButton* m_waitButton = nullptr;
-  QPushButton* m_zeroingButton = nullptr;
-  QPushButton* m_pulseButton = nullptr;
-  QPushButton* m_loopButton = nullptr;
+  std::array<QPushButton*, kUaeStepTypeCount> m_stepButtons{};
   QListWidget* m_programList = nullptr;
   QCheckBox* m_insertBox = nullptr;
   QPushButton* m_detailsButton = nullptr;

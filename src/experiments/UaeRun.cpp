@@ -1,5 +1,8 @@
 #include "UaeRun.h"
 
+#include <array>
+#include <vector>
+
 #include "AllOff.h"
 #include "ApplyGasPathStep.h"
 #include "CKIVDoc.h"
@@ -46,8 +49,10 @@ void ResetCommandedState(CKIVDoc& doc) {
 }
 
 RunProgram CurrentRunProgram(const CKIVDoc& doc) {
-  return {doc.m_uaeProgram,   doc.m_uaeGasSteps,   doc.m_uaeHeatSteps, doc.m_uaeWaitSteps,
-          doc.m_uaeZeroSteps, doc.m_uaePulseSteps, doc.m_uaeLoopSteps};
+  RunProgram program;
+  program.codes = doc.m_uaeProgram;
+  ForEachUaeStepType([&]<UaeStepType T>() { UaeStepList<T>(program) = UaeStepList<T>(doc); });
+  return program;
 }
 
 // What start and stop both end with.
@@ -81,6 +86,8 @@ const UaeRecord<T>* CurrentRecord(const StepContext& context) {
   return UaeStepRecordAt<T>(context.doc, context.run.paramIndex);
 }
 
+std::int32_t FirstStepOf(UaeStepType type);
+
 // Step 0: the next code, or the end once the program is done. A code that
 // names no record is passed over.
 void TakeStep(StepContext& context) {
@@ -102,8 +109,7 @@ void TakeStep(StepContext& context) {
   if (const QString why = UaeStepOutsideLimits(doc, *ref); !why.isEmpty())
     return EndUaeRunEarly(context, RunText::tr("%1，该步骤未执行。").arg(why));
   run.paramIndex = ref->recordIndex;
-  const auto type = static_cast<std::int32_t>(ref->type);
-  doc.m_autoStep = ref->type == UaeStepType::Heating ? uae_step::kPositionFurnace : type;
+  doc.m_autoStep = FirstStepOf(ref->type);
 }
 
 void ApplyGasStep(StepContext& context) {
@@ -114,6 +120,10 @@ void ApplyGasStep(StepContext& context) {
   }
   ApplyGasPathStep(context.doc, *step, context.commands, context.pause);
   context.doc.m_autoStep = uae_step::kSettleFlows;
+}
+
+void AwaitFlows(StepContext& context) {
+  if (SettleFlows(context)) context.doc.m_autoStep = uae_step::kTakeStep;
 }
 
 void PositionForHeating(StepContext& context) {
@@ -221,6 +231,82 @@ void CoolDown(StepContext& context) {
     return ShowWaitReason(context, CoolingReason(kRunEndMaxTemp));
   AllOff(context.doc, context.commands, context.pause);
   context.doc.m_autoStep = uae_step::kFinish;
+}
+
+// ---- the runner's part of each step type
+
+struct RunnerStep {
+  std::int32_t step = -1;  // m_autoStep
+  void (*tick)(StepContext&) = nullptr;
+};
+
+QString StepState(int position, const StepContext& context);
+QString LoopState(int position, const StepContext& context);
+
+// A code of the type starts the first of its steps; its line in the program
+// list shows the run state that `state` gives.
+struct RunnerPart {
+  UaeStepType type;
+  std::array<RunnerStep, 3> steps;
+  QString (*state)(int position, const StepContext& context) = StepState;
+};
+
+constexpr std::array kRunnerParts = {
+    RunnerPart{UaeStepType::GasPath,
+               {{{uae_step::kGasPath, ApplyGasStep}, {uae_step::kSettleFlows, AwaitFlows}}}},
+    RunnerPart{UaeStepType::Heating,
+               {{{uae_step::kPositionFurnace, PositionForHeating},
+                 {uae_step::kHeating, StartHeating},
+                 {uae_step::kHeatingWait, AwaitHeating}}}},
+    RunnerPart{UaeStepType::Wait, {{{uae_step::kWait, Wait}}}},
+    RunnerPart{UaeStepType::Zeroing, {{{uae_step::kZeroing, Zeroing}}}},
+    RunnerPart{UaeStepType::Pulse, {{{uae_step::kPulse, Pulses}}}},
+    RunnerPart{UaeStepType::Loop, {{{uae_step::kLoop, Loop}}}, LoopState},
+};
+static_assert(CoversEveryUaeStepType(kRunnerParts));
+
+// Each step number names one step, the runner's own ones included, and
+// every type has a step to start in.
+constexpr bool StepNumbersAreDistinct() {
+  std::vector<std::int32_t> numbers = {uae_step::kTakeStep, uae_step::kCoolDown, uae_step::kFinish};
+  for (const RunnerPart& part : kRunnerParts) {
+    if (!part.steps[0].tick) return false;
+    for (const RunnerStep& step : part.steps)
+      if (step.tick) numbers.push_back(step.step);
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    for (std::size_t j = i + 1; j < numbers.size(); ++j)
+      if (numbers[i] == numbers[j]) return false;
+  return true;
+}
+static_assert(StepNumbersAreDistinct());
+
+const RunnerPart& RunnerPartOf(UaeStepType type) {
+  return kRunnerParts[UaeTypeSlot(type)];
+}
+
+std::int32_t FirstStepOf(UaeStepType type) {
+  return RunnerPartOf(type).steps[0].step;
+}
+
+// The step last taken is under way, with what it waits for; those before it
+// are done.
+QString StepState(int position, const StepContext& context) {
+  const int current = context.run.programPosition - 1;
+  if (position < current) return RunText::tr(" 已完成");
+  if (position == current && !context.waitReason.isEmpty())
+    return RunText::tr(" 进行中（%1）").arg(context.waitReason);
+  if (position == current) return RunText::tr(" 进行中");
+  return RunText::tr(" 未进行");
+}
+
+// The loop step counts its passes wherever the run is.
+QString LoopState(int, const StepContext& context) {
+  const RunCounters& run = context.run;
+  if (run.loopsDone < 0) return RunText::tr(" 未进行");
+  if (run.loopsDone < run.loopCountShown)
+    return RunText::tr(" 进行中 %1 %2").arg(run.loopCountShown).arg(run.loopsDone);
+  return RunText::tr(" 已完成");
 }
 
 // The end of a run that has saved its data, or whose user gave up saving.
@@ -347,32 +433,16 @@ void UaeRunnerTick(StepContext& context) {
   switch (doc.m_autoStep) {
     case uae_step::kTakeStep:
       return TakeStep(context);
-    case uae_step::kGasPath:
-      return ApplyGasStep(context);
-    case uae_step::kSettleFlows:
-      if (SettleFlows(context)) doc.m_autoStep = uae_step::kTakeStep;
-      return;
-    case uae_step::kPositionFurnace:
-      return PositionForHeating(context);
-    case uae_step::kHeating:
-      return StartHeating(context);
-    case uae_step::kHeatingWait:
-      return AwaitHeating(context);
-    case uae_step::kWait:
-      return Wait(context);
-    case uae_step::kZeroing:
-      return Zeroing(context);
-    case uae_step::kPulse:
-      return Pulses(context);
-    case uae_step::kLoop:
-      return Loop(context);
     case uae_step::kCoolDown:
       return CoolDown(context);
     case uae_step::kFinish:
       return Finish(context);
     default:
-      return;
+      break;
   }
+  for (const RunnerPart& part : kRunnerParts)
+    for (const RunnerStep& step : part.steps)
+      if (step.tick && step.step == doc.m_autoStep) return step.tick(context);
 }
 
 bool StartSixPortPulseLoop(StepContext& context, int count, int intervalMin) {
@@ -397,45 +467,6 @@ void SixPortPulseLoopTick(StepContext& context) {
     context.frame.StopTimer(timer_id::kPulseLoop);
 }
 
-namespace {
-// "气路控制1": the step's type and its 1-based index within the type.
-QString StepLabel(UaeStepType type, int number) {
-  switch (type) {
-    case UaeStepType::GasPath:
-      return RunText::tr("气路控制%1").arg(number);
-    case UaeStepType::Heating:
-      return RunText::tr("程序升温%1").arg(number);
-    case UaeStepType::Wait:
-      return RunText::tr("等待时间%1").arg(number);
-    case UaeStepType::Zeroing:
-      return RunText::tr("基线调零%1").arg(number);
-    case UaeStepType::Pulse:
-      return RunText::tr("脉冲%1").arg(number);
-    case UaeStepType::Loop:
-      break;
-  }
-  return RunText::tr("循环%1").arg(number);
-}
-
-QString LoopState(const RunCounters& run) {
-  if (run.loopsDone < 0) return RunText::tr(" 未进行");
-  if (run.loopsDone < run.loopCountShown)
-    return RunText::tr(" 进行中 %1 %2").arg(run.loopCountShown).arg(run.loopsDone);
-  return RunText::tr(" 已完成");
-}
-
-// The step last taken is under way, with what it waits for; those before it
-// are done.
-QString StepState(int position, const StepContext& context) {
-  const int current = context.run.programPosition - 1;
-  if (position < current) return RunText::tr(" 已完成");
-  if (position == current && !context.waitReason.isEmpty())
-    return RunText::tr(" 进行中（%1）").arg(context.waitReason);
-  if (position == current) return RunText::tr(" 进行中");
-  return RunText::tr(" 未进行");
-}
-}  // namespace
-
 QStringList UaeProgramLines(const StepContext& context) {
   const CKIVDoc& doc = context.doc;
   const RunCounters& run = context.run;
@@ -451,9 +482,8 @@ QStringList UaeProgramLines(const StepContext& context) {
       lines << line + QString::number(code);
       continue;
     }
-    line += StepLabel(ref->type, ref->recordIndex + 1);
-    if (showStates)
-      line += ref->type == UaeStepType::Loop ? LoopState(run) : StepState(position, context);
+    line += UaeStepLabel(ref->type, ref->recordIndex + 1);
+    if (showStates) line += RunnerPartOf(ref->type).state(position, context);
     lines << line;
   }
   return lines;

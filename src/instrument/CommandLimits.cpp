@@ -1,6 +1,7 @@
 #include "CommandLimits.h"
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "CKIVDoc.h"
@@ -96,42 +97,50 @@ QString GasEntryOutside(const GasEntry& entry) {
   return {};
 }
 
-template <UaeStepType T>
-QString RecordOutside(const UaeRecord<T>& record) {
-  if constexpr (T == UaeStepType::GasPath)
-    return GasStepOutsideLimits(record);
-  else if constexpr (T == UaeStepType::Heating)
-    return HeatStepOutsideLimits(record);
-  else if constexpr (T == UaeStepType::Wait)
-    return WaitStepOutsideLimits(record);
-  else if constexpr (T == UaeStepType::Zeroing)
-    return ZeroStepOutsideLimits(record);
-  else if constexpr (T == UaeStepType::Pulse)
-    return PulseStepOutsideLimits(record);
-  else
-    return LoopStepOutsideLimits(record);
+QString WaitOutside(const std::int32_t& minutes) {
+  return WaitStepOutsideLimits(minutes);
 }
 
-// The editor's name of the step with record index `index` of its type.
-QString StepName(UaeStepType type, std::int32_t index) {
-  static const char* const kNames[] = {QT_TRANSLATE_NOOP("CommandLimits", "气路控制%1"),
-                                       QT_TRANSLATE_NOOP("CommandLimits", "程序升温%1"),
-                                       QT_TRANSLATE_NOOP("CommandLimits", "等待时间%1"),
-                                       QT_TRANSLATE_NOOP("CommandLimits", "基线调零%1"),
-                                       QT_TRANSLATE_NOOP("CommandLimits", "脉冲%1"),
-                                       QT_TRANSLATE_NOOP("CommandLimits", "循环%1")};
-  return Numbered(kNames[static_cast<int>(type) - 1], index + 1);
+QString LoopOutside(const std::int32_t& count) {
+  return LoopStepOutsideLimits(count);
 }
+
+// The limits' part of each step type: the step's name in a refusal ("%1"
+// its number within the type) and the check of its record.
+template <UaeStepType T>
+struct LimitsStepPart {
+  UaeStepType type = T;
+  const char* name;
+  QString (*outside)(const UaeRecord<T>&);
+};
+
+constexpr std::tuple kLimitsStepParts = {
+    LimitsStepPart<UaeStepType::GasPath>{.name = QT_TRANSLATE_NOOP("CommandLimits", "气路控制%1"),
+                                         .outside = GasStepOutsideLimits},
+    LimitsStepPart<UaeStepType::Heating>{.name = QT_TRANSLATE_NOOP("CommandLimits", "程序升温%1"),
+                                         .outside = HeatStepOutsideLimits},
+    LimitsStepPart<UaeStepType::Wait>{.name = QT_TRANSLATE_NOOP("CommandLimits", "等待时间%1"),
+                                      .outside = WaitOutside},
+    LimitsStepPart<UaeStepType::Zeroing>{.name = QT_TRANSLATE_NOOP("CommandLimits", "基线调零%1"),
+                                         .outside = ZeroStepOutsideLimits},
+    LimitsStepPart<UaeStepType::Pulse>{.name = QT_TRANSLATE_NOOP("CommandLimits", "脉冲%1"),
+                                       .outside = PulseStepOutsideLimits},
+    LimitsStepPart<UaeStepType::Loop>{.name = QT_TRANSLATE_NOOP("CommandLimits", "循环%1"),
+                                      .outside = LoopOutside},
+};
+static_assert(CoversEveryUaeStepType(kLimitsStepParts));
 
 template <UaeStepType T>
 QString RecordAtOutside(const CKIVDoc& doc, std::int32_t index) {
   const UaeRecord<T>* record = UaeStepRecordAt<T>(doc, index);
-  return record ? Prefixed(StepName(T, index), RecordOutside<T>(*record)) : QString();
+  if (!record) return {};
+  const auto& part = std::get<UaeTypeSlot(T)>(kLimitsStepParts);
+  return Prefixed(Numbered(part.name, index + 1), part.outside(*record));
 }
 
 template <UaeStepType T>
 QString ListOutside(const CKIVDoc& doc) {
-  const auto count = static_cast<std::int32_t>(UaeStepKind<T>::List(doc).size());
+  const auto count = static_cast<std::int32_t>(UaeStepList<T>(doc).size());
   for (std::int32_t i = 0; i < count; ++i)
     if (QString why = RecordAtOutside<T>(doc, i); !why.isEmpty()) return why;
   return {};
@@ -337,29 +346,16 @@ QString LoopStepOutsideLimits(std::int32_t count) {
 }
 
 QString UaeStepOutsideLimits(const CKIVDoc& doc, const UaeStepRef& step) {
-  switch (step.type) {
-    case UaeStepType::GasPath:
-      return RecordAtOutside<UaeStepType::GasPath>(doc, step.recordIndex);
-    case UaeStepType::Heating:
-      return RecordAtOutside<UaeStepType::Heating>(doc, step.recordIndex);
-    case UaeStepType::Wait:
-      return RecordAtOutside<UaeStepType::Wait>(doc, step.recordIndex);
-    case UaeStepType::Zeroing:
-      return RecordAtOutside<UaeStepType::Zeroing>(doc, step.recordIndex);
-    case UaeStepType::Pulse:
-      return RecordAtOutside<UaeStepType::Pulse>(doc, step.recordIndex);
-    case UaeStepType::Loop:
-      return RecordAtOutside<UaeStepType::Loop>(doc, step.recordIndex);
-  }
-  return {};
+  return VisitUaeStepType(
+      step.type, [&]<UaeStepType T>() { return RecordAtOutside<T>(doc, step.recordIndex); });
 }
 
 QString UaeProgramOutsideLimits(const CKIVDoc& doc) {
-  for (auto check : {&ListOutside<UaeStepType::GasPath>, &ListOutside<UaeStepType::Heating>,
-                     &ListOutside<UaeStepType::Wait>, &ListOutside<UaeStepType::Zeroing>,
-                     &ListOutside<UaeStepType::Pulse>, &ListOutside<UaeStepType::Loop>})
-    if (QString why = check(doc); !why.isEmpty()) return why;
-  return {};
+  QString why;
+  ForEachUaeStepType([&]<UaeStepType T>() {
+    if (why.isEmpty()) why = ListOutside<T>(doc);
+  });
+  return why;
 }
 
 std::optional<std::string> FrameOutsideLimits(Peer to, std::span<const std::uint8_t> frame) {

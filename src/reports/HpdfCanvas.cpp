@@ -8,9 +8,11 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "ColumnReducer.h"
 #include "KivVersion.h"
 
 namespace {
@@ -148,6 +150,113 @@ void MarkCompositeParts(HPDF_Font font, const QString& fontFile) {
   }
 }
 
+HPDF_TTFontDefAttr TrueTypeOf(HPDF_Font font) {
+  HPDF_FontDef def = static_cast<HPDF_FontAttr>(font->attr)->fontdef;
+  if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE) return nullptr;
+  return static_cast<HPDF_TTFontDefAttr>(def->attr);
+}
+
+bool GlyphUsed(HPDF_TTFontDefAttr tt, quint32 gid) {
+  return gid == 0 || (gid < tt->num_glyphs && tt->glyph_tbl.flgs[gid]);
+}
+
+HPDF_TTFTable* FindTable(HPDF_TTFontDefAttr tt, const char* tag) {
+  for (HPDF_UINT16 i = 0; i < tt->offset_tbl.num_tables; ++i) {
+    HPDF_TTFTable* table = &tt->offset_tbl.table[i];
+    if (std::memcmp(table->tag, tag, 4) == 0) return table;
+  }
+  return nullptr;
+}
+
+void Put32(uchar* at, quint32 value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uchar>(value >> (24 - 8 * i));
+}
+
+// The checksum of a table: its big-endian words added, the last one padded.
+quint32 TableChecksum(const uchar* data, quint32 length) {
+  quint32 sum = 0;
+  for (quint32 i = 0; i < length; i += 4) {
+    quint32 word = 0;
+    for (quint32 k = 0; k < 4; ++k) word = word << 8 | (i + k < length ? data[i + k] : 0);
+    sum += word;
+  }
+  return sum;
+}
+
+// The names of the glyphs go: a post table of format 3 is its header alone.
+void DropGlyphNames(QByteArray& file, HPDF_TTFTable* post) {
+  constexpr quint32 kHeader = 32;
+  if (!post || post->length < kHeader || post->offset + kHeader > quint32(file.size())) return;
+  auto* at = reinterpret_cast<uchar*>(file.data()) + post->offset;
+  Put32(at, 0x00030000);
+  post->length = kHeader;
+  post->check_sum = TableChecksum(at, kHeader);
+}
+
+// The metrics of glyphs not drawn are zeroed, which packs to nothing; the
+// widths a reader uses are in the font dictionary.
+void ZeroUnusedMetrics(QByteArray& file, HPDF_TTFontDefAttr tt, HPDF_TTFTable* hmtx) {
+  if (!hmtx || hmtx->offset + hmtx->length > quint32(file.size())) return;
+  auto* table = reinterpret_cast<uchar*>(file.data()) + hmtx->offset;
+  const quint32 longMetrics = tt->num_h_metric;
+  for (quint32 gid = 0; gid < tt->num_glyphs; ++gid) {
+    if (GlyphUsed(tt, gid)) continue;
+    const quint32 at = gid < longMetrics ? 4 * gid : 4 * longMetrics + 2 * (gid - longMetrics);
+    const quint32 size = gid < longMetrics ? 4 : 2;
+    if (at + size <= hmtx->length) std::memset(table + at, 0, size);
+  }
+  hmtx->check_sum = TableChecksum(table, hmtx->length);
+}
+
+// libharu embeds the font's glyph names and every glyph's metrics, some
+// 250 KB packed for the report font, whatever the text. It reads the font
+// file again when it writes the document: it is given a copy without them.
+void TrimEmbeddedFont(HPDF_Doc doc, HPDF_Font font, const QString& fontFile) {
+  HPDF_TTFontDefAttr tt = TrueTypeOf(font);
+  if (!tt || !tt->stream) return;
+  QFile file(fontFile);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QByteArray data = file.readAll();
+  if (data.size() != file.size()) return;
+  DropGlyphNames(data, FindTable(tt, "post"));
+  ZeroUnusedMetrics(data, tt, FindTable(tt, "hmtx"));
+  HPDF_Stream copy = HPDF_MemStream_New(doc->mmgr, 1 << 20);
+  if (!copy) return;
+  if (HPDF_Stream_Write(copy, reinterpret_cast<const HPDF_BYTE*>(data.constData()),
+                        static_cast<HPDF_UINT>(data.size())) != HPDF_OK) {
+    HPDF_Stream_Free(copy);
+    return;
+  }
+  HPDF_Stream_Free(tt->stream);
+  tt->stream = copy;
+}
+
+// The map from the codes of the text to glyphs covers every character of
+// the font, 128 KB; codes whose glyph is not drawn map to glyph 0 instead.
+// full keeps the map as the font gave it, for a later save.
+void TrimGlyphMap(HPDF_Font font, std::vector<HPDF_BYTE>& full) {
+  HPDF_TTFontDefAttr tt = TrueTypeOf(font);
+  HPDF_Dict map = static_cast<HPDF_FontAttr>(font->attr)->map_stream;
+  if (!tt || !map || !map->stream) return;
+  HPDF_Stream stream = map->stream;
+  if (full.empty()) {
+    full.resize(HPDF_Stream_Size(stream));
+    HPDF_UINT size = static_cast<HPDF_UINT>(full.size());
+    if (size == 0 || HPDF_Stream_Seek(stream, 0, HPDF_SEEK_SET) != HPDF_OK ||
+        HPDF_Stream_Read(stream, full.data(), &size) != HPDF_OK || size != full.size()) {
+      full.clear();
+      return;
+    }
+  }
+  std::vector<HPDF_BYTE> codes = full;
+  for (std::size_t i = 0; i + 1 < codes.size(); i += 2) {
+    if (GlyphUsed(tt, static_cast<quint32>(codes[i] << 8 | codes[i + 1]))) continue;
+    codes[i] = codes[i + 1] = 0;
+  }
+  HPDF_MemStream_FreeData(stream);
+  HPDF_Stream_Write(stream, codes.data(), static_cast<HPDF_UINT>(codes.size()));
+}
+
 // Loads fontFile into doc for embedding; the font's name, or null.
 const char* LoadFont(HPDF_Doc doc, const QString& fontFile) {
   if (fontFile.isEmpty() || !QFile::exists(fontFile)) return nullptr;
@@ -155,6 +264,55 @@ const char* LoadFont(HPDF_Doc doc, const QString& fontFile) {
   if (fontFile.endsWith(QStringLiteral(".ttc"), Qt::CaseInsensitive))
     return HPDF_LoadTTFontFromFile2(doc, path.constData(), 0, HPDF_TRUE);
   return HPDF_LoadTTFontFromFile(doc, path.constData(), HPDF_TRUE);
+}
+
+// Writes a path point by point; a point equal to the one before is left out,
+// as a segment of no length strokes nothing.
+class PathWriter {
+ public:
+  explicit PathWriter(HPDF_Page page) : m_page(page) {}
+
+  void To(int x, int y) {
+    if (m_started && x == m_x && y == m_y) return;
+    const auto px = static_cast<HPDF_REAL>(x);
+    const auto py = static_cast<HPDF_REAL>(y);
+    if (m_started) {
+      HPDF_Page_LineTo(m_page, px, py);
+    } else {
+      HPDF_Page_MoveTo(m_page, px, py);
+    }
+    m_started = true;
+    m_x = x;
+    m_y = y;
+  }
+
+  void Column(const CurveColumn& c) {
+    const StrokedColumnPath path = StrokedPath(c);
+    for (int i = 0; i < path.size; ++i) To(c.x, path.y[static_cast<std::size_t>(i)]);
+  }
+
+ private:
+  HPDF_Page m_page;
+  bool m_started = false;
+  int m_x = 0;
+  int m_y = 0;
+};
+
+void WriteColumns(HPDF_Page page, const std::vector<std::pair<int, int>>& points) {
+  PathWriter path(page);
+  ColumnReducer columns;
+  for (const auto& [x, y] : points) {
+    if (const auto closed = columns.Add(x, y)) path.Column(*closed);
+  }
+  if (const auto closed = columns.Close()) path.Column(*closed);
+}
+
+void WriteEveryPoint(HPDF_Page page, const std::vector<std::pair<int, int>>& points) {
+  HPDF_Page_MoveTo(page, static_cast<HPDF_REAL>(points.front().first),
+                   static_cast<HPDF_REAL>(points.front().second));
+  for (std::size_t i = 1; i < points.size(); ++i)
+    HPDF_Page_LineTo(page, static_cast<HPDF_REAL>(points[i].first),
+                     static_cast<HPDF_REAL>(points[i].second));
 }
 }  // namespace
 
@@ -177,6 +335,8 @@ struct HpdfCanvas::Impl {
   HPDF_Font font = nullptr;
   HPDF_Page page = nullptr;
   double fontSize = 12;
+  PolylinePoints polylinePoints = PolylinePoints::PerColumn;
+  std::vector<HPDF_BYTE> fullGlyphMap;  // as the font gave it; see TrimGlyphMap
   QString fontFile;
   QString problem;
 };
@@ -237,6 +397,8 @@ void HpdfCanvas::SetTitle(const QString& title) {
 bool HpdfCanvas::SaveTo(QIODevice& device) {
   if (!IsValid()) return false;
   MarkCompositeParts(m_impl->font, m_impl->fontFile);
+  TrimEmbeddedFont(m_impl->doc, m_impl->font, m_impl->fontFile);
+  TrimGlyphMap(m_impl->font, m_impl->fullGlyphMap);
   if (HPDF_SaveToStream(m_impl->doc) != HPDF_OK) return false;
   constexpr HPDF_UINT32 kChunk = 64 * 1024;
   QByteArray chunk(kChunk, Qt::Uninitialized);
@@ -324,12 +486,16 @@ void HpdfCanvas::Rectangle(double x, double y, double width, double height) {
   HPDF_Page_Stroke(m_impl->page);
 }
 
+void HpdfCanvas::SetPolylinePoints(PolylinePoints points) {
+  m_impl->polylinePoints = points;
+}
+
 void HpdfCanvas::Polyline(const std::vector<std::pair<int, int>>& points) {
   if (!m_impl->page || points.empty()) return;
-  HPDF_Page_MoveTo(m_impl->page, static_cast<HPDF_REAL>(points.front().first),
-                   static_cast<HPDF_REAL>(points.front().second));
-  for (std::size_t i = 1; i < points.size(); ++i)
-    HPDF_Page_LineTo(m_impl->page, static_cast<HPDF_REAL>(points[i].first),
-                     static_cast<HPDF_REAL>(points[i].second));
+  if (m_impl->polylinePoints == PolylinePoints::PerColumn) {
+    WriteColumns(m_impl->page, points);
+  } else {
+    WriteEveryPoint(m_impl->page, points);
+  }
   HPDF_Page_Stroke(m_impl->page);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // PdfCanvas over a libharu document: compression of text, images and
 // metadata, one TrueType CJK font that Debian ships embedded in every
-// document (only the glyphs used), page texts in UTF-8. The text layer reads
-// back as the Unicode that was drawn, and Latin letters keep their own width.
+// document (only the glyphs used, without glyph names), page texts in
+// UTF-8. The text layer reads back as the Unicode that was drawn, and Latin
+// letters keep their own width.
 //
 // Threads: one canvas per thread.
 
@@ -19,6 +20,14 @@ class QIODevice;
 QString ReportFontPath();
 // ReportFontPath(), or empty when it is not installed.
 QString ReportFontFile();
+
+// How a polyline goes into the page. PerColumn keeps of every run of points
+// with one x at most six (StrokedPath: where it enters and leaves, its
+// extremes): the path between them strokes the same shape, joins included,
+// so a curve of millions of samples is a few points per column of the plot.
+// EverySample writes every point, as the pages were once written; it stays
+// for comparing the two.
+enum class PolylinePoints { PerColumn, EverySample };
 
 class HpdfCanvas final : public PdfCanvas {
  public:
@@ -41,6 +50,7 @@ class HpdfCanvas final : public PdfCanvas {
   // Writes the whole document to device; false when it could not be made or
   // a write failed.
   bool SaveTo(QIODevice& device);
+  void SetPolylinePoints(PolylinePoints points);
 
   bool AddPage() override;
   int Width() const override;

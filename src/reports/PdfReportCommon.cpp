@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <tuple>
 
 #include "CKIVDoc.h"
 #include "GasList.h"
 #include "HpdfCanvas.h"
 #include "SafeFileWriter.h"
 #include "TimeLabel.h"
+#include "UaeStepTypes.h"
 
 namespace {
 struct Text {
@@ -52,13 +54,6 @@ QString OnOffText(bool on, std::int32_t temperature) {
   return on ? Text::tr("开启 %1℃").arg(temperature) : Text::tr("关闭");
 }
 
-template <typename Record>
-const Record* ParameterOf(const std::vector<Record>& records, std::int32_t code) {
-  const int index = code % 100 - 1;
-  if (index < 0 || index >= static_cast<int>(records.size())) return nullptr;
-  return &records[static_cast<std::size_t>(index)];
-}
-
 struct FlowWriter {
   PdfCanvas& canvas;
   const ReportTexts& texts;
@@ -101,7 +96,7 @@ void WriteGasPath(FlowWriter& write, const CKIVDoc& doc, const GasPathStep& step
   write(Text::tr("TCD：") + OnOffText(step.detector));
 }
 
-void WriteHeating(FlowWriter& write, const HeatStepRecord& step) {
+void WriteHeating(FlowWriter& write, const CKIVDoc&, const HeatStepRecord& step) {
   const int segments = std::clamp(step.segmentCount, 0, kMaxHeatSegments);
   for (int i = 0; i < segments; ++i) {
     const auto s = static_cast<std::size_t>(i);
@@ -121,45 +116,66 @@ void WriteHeating(FlowWriter& write, const HeatStepRecord& step) {
   write(next);
 }
 
+void WriteWait(FlowWriter& write, const CKIVDoc&, const std::int32_t& minutes) {
+  write(Text::tr("等待时间：%1min").arg(minutes));
+}
+
+void WriteZeroing(FlowWriter& write, const CKIVDoc&, const ZeroStepRecord& step) {
+  write(Text::tr("基线调稳标准：") + (step.criterion == kZeroByBand
+                                          ? Text::tr("电压变动范围 ±%1uv").arg(step.band)
+                                          : Text::tr("调零次数 %1").arg(step.count)));
+}
+
+void WritePulse(FlowWriter& write, const CKIVDoc&, const PulseStepRecord& step) {
+  write(Text::tr("脉冲次数：%1").arg(step.count), kLeftSameRow);
+  write(Text::tr("等待时间：%1min").arg(step.interval), kRightNextRow);
+}
+
+void WriteLoop(FlowWriter& write, const CKIVDoc&, const std::int32_t& loops) {
+  write(Text::tr("循环次数：%1").arg(loops));
+}
+
+// The PDF's part of each step type: the step's line ("%1" its number within
+// the type) and the lines of its parameters.
+template <UaeStepType T>
+struct PdfStepPart {
+  UaeStepType type = T;
+  const char* label;
+  void (*details)(FlowWriter&, const CKIVDoc&, const UaeRecord<T>&);
+};
+
+constexpr std::tuple kPdfStepParts = {
+    PdfStepPart<UaeStepType::GasPath>{.label = QT_TRANSLATE_NOOP("PdfReportCommon", "气路控制%1"),
+                                      .details = WriteGasPath},
+    PdfStepPart<UaeStepType::Heating>{.label = QT_TRANSLATE_NOOP("PdfReportCommon", "程序升温%1"),
+                                      .details = WriteHeating},
+    PdfStepPart<UaeStepType::Wait>{.label = QT_TRANSLATE_NOOP("PdfReportCommon", "等待时间%1"),
+                                   .details = WriteWait},
+    PdfStepPart<UaeStepType::Zeroing>{.label = QT_TRANSLATE_NOOP("PdfReportCommon", "基线调零%1"),
+                                      .details = WriteZeroing},
+    PdfStepPart<UaeStepType::Pulse>{.label = QT_TRANSLATE_NOOP("PdfReportCommon", "脉冲%1"),
+                                    .details = WritePulse},
+    PdfStepPart<UaeStepType::Loop>{.label = QT_TRANSLATE_NOOP("PdfReportCommon", "循环%1"),
+                                   .details = WriteLoop},
+};
+static_assert(CoversEveryUaeStepType(kPdfStepParts));
+
+// The step's line, then its parameters when the run kept its record. A code
+// whose number names no record (0, or past the list) prints its line alone;
+// codes past the last type print nothing.
 void WriteStep(FlowWriter& write, const CKIVDoc& doc, const RunProgram& program, int k,
                std::int32_t code) {
-  const QString number = QString::asprintf("%d ", k);
-  switch (code / 100) {
-    case 0:
-      write(number + Text::tr("气路控制%1").arg(code));
-      if (const auto* step = ParameterOf(program.gasSteps, code)) WriteGasPath(write, doc, *step);
-      break;
-    case 1:
-      write(number + Text::tr("程序升温%1").arg(code - 100));
-      if (const auto* step = ParameterOf(program.heatSteps, code)) WriteHeating(write, *step);
-      break;
-    case 2:
-      write(number + Text::tr("等待时间%1").arg(code - 200));
-      if (const auto* wait = ParameterOf(program.waitSteps, code))
-        write(Text::tr("等待时间：%1min").arg(*wait));
-      break;
-    case 3:
-      write(number + Text::tr("基线调零%1").arg(code - 300));
-      if (const auto* step = ParameterOf(program.zeroSteps, code))
-        write(Text::tr("基线调稳标准：") + (step->criterion == kZeroByBand
-                                                ? Text::tr("电压变动范围 ±%1uv").arg(step->band)
-                                                : Text::tr("调零次数 %1").arg(step->count)));
-      break;
-    case 4:
-      write(number + Text::tr("脉冲%1").arg(code - 400));
-      if (const auto* step = ParameterOf(program.pulseSteps, code)) {
-        write(Text::tr("脉冲次数：%1").arg(step->count), kLeftSameRow);
-        write(Text::tr("等待时间：%1min").arg(step->interval), kRightNextRow);
-      }
-      break;
-    case 5:
-      write(number + Text::tr("循环%1").arg(code - 500));
-      if (const auto* loops = ParameterOf(program.loopSteps, code))
-        write(Text::tr("循环次数：%1").arg(*loops));
-      break;
-    default:
-      break;  // codes from 600 up are not printed
-  }
+  const auto type = UaeCodeType(code);
+  if (!type) return;
+  const std::int32_t number = code % kUaeCodesPerType;
+  VisitUaeStepType(*type, [&]<UaeStepType T>() {
+    const auto& part = std::get<UaeTypeSlot(T)>(kPdfStepParts);
+    write(QString::asprintf("%d ", k) +
+          QCoreApplication::translate("PdfReportCommon", part.label).arg(number));
+    const auto& records = UaeStepList<T>(program);
+    if (number >= 1 && number <= static_cast<std::int32_t>(records.size()))
+      part.details(write, doc, records[static_cast<std::size_t>(number - 1)]);
+  });
 }
 
 }  // namespace

@@ -97,30 +97,19 @@ QPoint TemperaturePoint(const ReportCurve& curve, const PlotScales& s, int h, in
   return {Pixel(i * s.xs), Pixel(h - (t - s.tOffset) * s.ts)};
 }
 
-void ColumnWalk::CloseColumn() {
-  if (!m_open) return;
-  m_lines.emplace_back(m_first.x(), m_low, m_first.x(), m_high);
-  m_open = false;
+void ColumnWalk::AddSpan(const CurveColumn& column) {
+  m_lines.emplace_back(column.x, column.low, column.x, column.high);
 }
 
 void ColumnWalk::Add(QPoint p) {
-  if (m_open && p.x() == m_first.x()) {
-    m_low = std::min(m_low, p.y());
-    m_high = std::max(m_high, p.y());
-    m_last = p;
-    return;
-  }
-  const bool joins = m_open;
-  const QPoint from = m_last;
-  CloseColumn();
-  if (joins) m_lines.emplace_back(from, p);
-  m_open = true;
-  m_first = m_last = p;
-  m_low = m_high = p.y();
+  const std::optional<CurveColumn> closed = m_columns.Add(p.x(), p.y());
+  if (!closed) return;
+  AddSpan(*closed);
+  m_lines.emplace_back(closed->x, closed->last, p.x(), p.y());
 }
 
 const std::vector<QLine>& ColumnWalk::Finish() {
-  CloseColumn();
+  if (const std::optional<CurveColumn> closed = m_columns.Close()) AddSpan(*closed);
   return m_lines;
 }
 

@@ -20,6 +20,7 @@
 #include <QSize>
 #include <vector>
 
+#include "ColumnReducer.h"
 #include "ReportCurve.h"
 #include "TmMarks.h"
 
@@ -51,11 +52,9 @@ class ColumnWalk {
   const std::vector<QLine>& Finish();
 
  private:
-  void CloseColumn();
+  void AddSpan(const CurveColumn& column);
   std::vector<QLine> m_lines;
-  bool m_open = false;
-  QPoint m_first, m_last;
-  int m_low = 0, m_high = 0;
+  ColumnReducer m_columns;
 };
 
 enum class CurveDrawing { PerColumn, EverySample };

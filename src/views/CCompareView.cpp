@@ -7,7 +7,12 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "CCompareDoc.h"
 #include "SignalUnits.h"
@@ -27,6 +32,21 @@ constexpr int kTextHeight = 16;
 constexpr int kTmTextWidth = 80;
 
 const QColor kRubberColour(80, 80, 80);
+
+// Where a point lies against the plot's closed rectangle; a segment whose
+// two ends share a side cannot reach into the plot. A temperature that is
+// not a number lies on the left: no segment reaches it.
+enum PlaceCode : unsigned { kInside = 0, kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+
+// Neighbouring points inside the plot at most this far apart (px, along
+// either axis) join a run of column spans. Within it each coordinate is at
+// most twice the other (the plot lies at least this far from the drawing's
+// edges), so a segment clipped on its own would end exactly on the mapped
+// point and the spans give the same pixels; farther steps are drawn as their
+// own segments. Along x the columns of the two points tell: less than this
+// many columns apart, the points are at most this far apart.
+constexpr int kRunStep = 40;
+static_assert(kRunStep <= kChartMargin && kRunStep <= kChartLeftMargin);
 
 bool Finite(QPointF p) {
   return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -53,6 +73,439 @@ std::int32_t ToInt32(double v) {
   if (v > kMax) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(std::lround(v));
 }
+
+// One curve's samples on the plot, walked by pixel column: runs of points
+// inside the plot are handed over a column at a time (its first, lowest,
+// highest and last voltage), a segment that leaves the plot is clipped on
+// its own, one that lies beside the plot is passed over. A sink takes what
+// the walk finds: Column, Break (the run ends), Line (a clipped segment).
+class CurveWalk {
+ public:
+  explicit CurveWalk(const PlotFrame& f)
+      : m_clip(CurveClipRect(f)),
+        m_x0(f.XOrigin()),
+        m_y0(f.ZeroLine()),
+        m_perPoint(f.PixelsPerPoint()),
+        m_perMv(f.PixelsPerMv()),
+        m_highest(HighestInside()),
+        m_lowest(LowestInside()),
+        m_runStepUv(static_cast<std::int64_t>(kRunStep * kMicrovoltsPerMv / m_perMv)),
+        m_perUv(m_perMv / kMicrovoltsPerMv),
+        // Both ways of finding y err by a few units in the last place of
+        // the largest magnitude involved.
+        m_rowTolerance(16 * std::numeric_limits<double>::epsilon() *
+                       (2 * std::abs(m_y0) + std::abs(m_clip.bottom()) + 1)),
+        m_firstColumn(qRound(m_clip.left())),
+        m_insideFrom(LowestWith(m_clip.left(), [&](double x) { return x >= m_clip.left(); })),
+        m_insideTo(LowestWith(m_clip.right(), [&](double x) { return x > m_clip.right(); })) {
+    // The temperatures at which each column starts, one past the last.
+    const int columns = qRound(m_clip.right()) - m_firstColumn + 2;
+    m_columnFrom.reserve(static_cast<std::size_t>(std::max(columns, 0)));
+    for (int c = m_firstColumn; c < m_firstColumn + columns; ++c) {
+      m_columnFrom.push_back(LowestWith(c - 0.5, [c](double x) { return x + 0.5 >= c; }));
+    }
+  }
+
+  // The row of a voltage on the plot's rows, as a segment end is rounded:
+  // by one multiplication, or where that could round the other way than
+  // the chart's own division (a hair from half a pixel), by the division.
+  int RowOf(std::int32_t v) const {
+    const double y = m_y0 - v * m_perUv;
+    const int row = qRound(y);  // y lies on the plot's rows: positive
+    if (y - (row - 0.5) > m_rowTolerance && (row + 0.5) - y > m_rowTolerance) return row;
+    return qRound(YOf(v));
+  }
+
+  template <class Sink>
+  void Walk(Sink& sink, const std::int32_t* v, const float* t, std::size_t n) const {
+    Column column;
+    unsigned previousCode = kLeft;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (previousCode == kInside) {
+        // The common case: samples that stay in the column of the run.
+        j = StayInColumn(v, t, j, n, column);
+        if (j == n) break;
+      } else if (j > 0) {
+        // Beside the plot the samples that stay on the side of the one
+        // before give nothing to draw.
+        const std::size_t next = StayBeside(v, t, j, n, previousCode);
+        if (next == n) break;
+        if (next != j) {
+          j = next;
+          previousCode = CodeOf(XOf(t[j - 1]), v[j - 1]);
+        }
+      }
+      const double x = XOf(t[j]);
+      const unsigned code = CodeOf(x, v[j]);
+      const int cx = code == kInside ? qRound(x) : 0;
+      if (code == kInside && previousCode == kInside && std::abs(cx - column.x) < kRunStep &&
+          std::abs(std::int64_t{v[j]} - v[j - 1]) <= m_runStepUv) {
+        sink.Column(column.x, column.first, column.low, column.high, column.last);
+        column = OpenColumn(cx, v[j]);
+      } else {
+        if (previousCode == kInside) {
+          sink.Column(column.x, column.first, column.low, column.high, column.last);
+          sink.Break();
+        }
+        if (j > 0 && (previousCode & code) == 0) AddClipped(sink, XOf(t[j - 1]), v[j - 1], x, v[j]);
+        if (code == kInside) column = OpenColumn(cx, v[j]);
+      }
+      previousCode = code;
+    }
+    if (previousCode == kInside) {
+      sink.Column(column.x, column.first, column.low, column.high, column.last);
+      sink.Break();
+    }
+  }
+
+ private:
+  struct Column {
+    int x = 0;
+    std::int32_t first = 0;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    std::int32_t last = 0;
+    float from = 0.0f;  // the temperatures of the column inside the plot: from <= t < to
+    float to = 0.0f;
+  };
+
+  Column OpenColumn(int x, std::int32_t v) const {
+    const auto c = static_cast<std::size_t>(x - m_firstColumn);
+    return {x,
+            v,
+            v,
+            v,
+            v,
+            std::max(m_columnFrom[c], m_insideFrom),
+            std::min(m_columnFrom[c + 1], m_insideTo)};
+  }
+
+  // The samples from j on that lie in the column and on the plot's rows,
+  // each a small step from the one before; returns the first that does not.
+  std::size_t StayInColumn(const std::int32_t* v, const float* t, std::size_t j, std::size_t n,
+                           Column& c) const {
+    // Where the temperature wavers across a column's edge a visit lasts a
+    // few samples: those are taken one by one before four at a time.
+    const std::size_t few = std::min(n, j + 4);
+    for (; j < few; ++j) {
+      if (!StaysIn(c, v, t, j)) return j;
+    }
+#if defined(__SSE2__)
+    j = StayInColumnByFour(v, t, j, n, c);
+#endif
+    for (; j < n && StaysIn(c, v, t, j); ++j) {
+    }
+    return j;
+  }
+
+  // Whether sample j lies in the column on the plot's rows, a small step
+  // from the one before; if so it joins the column.
+  bool StaysIn(Column& c, const std::int32_t* v, const float* t, std::size_t j) const {
+    const float tj = t[j];
+    const std::int32_t vj = v[j];
+    if (!(tj >= c.from && tj < c.to) || vj < m_lowest || vj > m_highest ||
+        std::abs(std::int64_t{vj} - v[j - 1]) > m_runStepUv) {
+      return false;
+    }
+    c.low = std::min(c.low, vj);
+    c.high = std::max(c.high, vj);
+    c.last = vj;
+    return true;
+  }
+
+#if defined(__SSE2__)
+  // Four samples at a time while all four stay. Only a column on the plot's
+  // rows is ever open, so the row bounds are held in 32 bits; a step is
+  // measured only after samples that stayed, which lie on those rows too.
+  std::size_t StayInColumnByFour(const std::int32_t* v, const float* t, std::size_t j,
+                                 std::size_t n, Column& c) const {
+    const __m128 from = _mm_set1_ps(c.from);
+    const __m128 to = _mm_set1_ps(c.to);
+    const __m128i lowest = _mm_set1_epi32(Clamp32(m_lowest));
+    const __m128i highest = _mm_set1_epi32(Clamp32(m_highest));
+    const __m128i step = _mm_set1_epi32(Clamp32(m_runStepUv));
+    const __m128i minusStep = _mm_set1_epi32(-Clamp32(m_runStepUv));
+    __m128i lows = _mm_set1_epi32(c.low);
+    __m128i highs = _mm_set1_epi32(c.high);
+    const std::size_t start = j;
+    for (; n - j >= 4; j += 4) {
+      const __m128 t4 = _mm_loadu_ps(t + j);
+      const __m128i v4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + j));
+      const __m128i d =
+          _mm_sub_epi32(v4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + j - 1)));
+      const __m128 inColumn = _mm_and_ps(_mm_cmpge_ps(t4, from), _mm_cmplt_ps(t4, to));
+      const __m128i off =
+          _mm_or_si128(_mm_or_si128(_mm_cmpgt_epi32(lowest, v4), _mm_cmpgt_epi32(v4, highest)),
+                       _mm_or_si128(_mm_cmpgt_epi32(d, step), _mm_cmpgt_epi32(minusStep, d)));
+      if (_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(off), inColumn)) != 0xF) break;
+      const __m128i below = _mm_cmpgt_epi32(lows, v4);
+      lows = _mm_or_si128(_mm_and_si128(below, v4), _mm_andnot_si128(below, lows));
+      const __m128i above = _mm_cmpgt_epi32(v4, highs);
+      highs = _mm_or_si128(_mm_and_si128(above, v4), _mm_andnot_si128(above, highs));
+    }
+    if (j == start) return j;
+    alignas(16) std::int32_t l[4];
+    alignas(16) std::int32_t h[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), lows);
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), highs);
+    c.low = std::min({l[0], l[1], l[2], l[3]});
+    c.high = std::max({h[0], h[1], h[2], h[3]});
+    c.last = v[j - 1];
+    return j;
+  }
+
+  static std::int32_t Clamp32(std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  }
+#endif
+
+  // The samples from j on that lie on the same side of the plot as the one
+  // before (code), as a temperature beside it or a voltage above or below.
+  std::size_t StayBeside(const std::int32_t* v, const float* t, std::size_t j, std::size_t n,
+                         unsigned code) const {
+    if (code & kRight) {
+#if defined(__SSE2__)
+      const __m128 to = _mm_set1_ps(m_insideTo);
+      while (n - j >= 4 && _mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(t + j), to)) == 0xF) j += 4;
+#endif
+      while (j < n && t[j] >= m_insideTo) ++j;
+    } else if (code & kLeft) {
+#if defined(__SSE2__)
+      const __m128 from = _mm_set1_ps(m_insideFrom);
+      while (n - j >= 4 && _mm_movemask_ps(_mm_cmpnge_ps(_mm_loadu_ps(t + j), from)) == 0xF) j += 4;
+#endif
+      while (j < n && !(t[j] >= m_insideFrom)) ++j;
+    } else if (code & kAbove) {
+      while (j < n && v[j] > m_highest) ++j;
+    } else {
+      while (j < n && v[j] < m_lowest) ++j;
+    }
+    return j;
+  }
+
+  // The mapping of the chart, in the order of operations that places the
+  // pixels.
+  double XOf(float celsius) const {
+    return m_x0 + TemperatureAxis::PointOf(celsius) * m_perPoint;
+  }
+  double YOf(double microvolts) const {
+    return m_y0 - microvolts / kMicrovoltsPerMv * m_perMv;
+  }
+
+  // The lowest temperature whose x meets `holds` (which, once true, stays
+  // true as x rises), found by stepping from an estimate near x with the
+  // mapping itself, so that it agrees with XOf to the last bit.
+  template <class Holds>
+  float LowestWith(double x, Holds holds) const {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float t = static_cast<float>(TemperatureAxis::CelsiusOf((x - m_x0) / m_perPoint));
+    while (t > -kInf && holds(XOf(t))) t = std::nextafter(t, -kInf);
+    while (t < kInf && !holds(XOf(t))) t = std::nextafter(t, kInf);
+    return t;
+  }
+
+  // y falls as the voltage rises, so the plot's rows are those of one range
+  // of voltages: found by stepping from an estimate with the mapping itself.
+  std::int64_t Estimate(double y) const {
+    const double uv = (m_y0 - y) / m_perMv * kMicrovoltsPerMv;
+    return static_cast<std::int64_t>(std::clamp(std::floor(uv), -1e15, 1e15));
+  }
+  std::int64_t HighestInside() const {
+    std::int64_t v = Estimate(m_clip.top());
+    while (YOf(static_cast<double>(v + 1)) >= m_clip.top()) ++v;
+    while (YOf(static_cast<double>(v)) < m_clip.top()) --v;
+    return v;
+  }
+  std::int64_t LowestInside() const {
+    std::int64_t v = Estimate(m_clip.bottom());
+    while (YOf(static_cast<double>(v - 1)) <= m_clip.bottom()) --v;
+    while (YOf(static_cast<double>(v)) > m_clip.bottom()) ++v;
+    return v;
+  }
+
+  unsigned CodeOf(double x, std::int32_t v) const {
+    unsigned code = !(x >= m_clip.left()) ? kLeft : kInside;
+    if (x > m_clip.right()) code |= kRight;
+    if (v > m_highest) code |= kAbove;
+    if (v < m_lowest) code |= kBelow;
+    return code;
+  }
+
+  template <class Sink>
+  void AddClipped(Sink& sink, double x1, std::int32_t v1, double x2, std::int32_t v2) const {
+    const std::optional<QLineF> segment =
+        ClipToPlot(QPointF(x1, YOf(v1)), QPointF(x2, YOf(v2)), m_clip);
+    if (!segment) return;
+    const QLine line = segment->toLine();
+    if (line.p1() != line.p2()) sink.Line(line);
+  }
+
+  QRectF m_clip;
+  double m_x0;
+  double m_y0;
+  double m_perPoint;
+  double m_perMv;
+  std::int64_t m_highest;  // µV: the highest voltage on the plot's rows
+  std::int64_t m_lowest;
+  std::int64_t m_runStepUv;
+  double m_perUv;
+  double m_rowTolerance;  // px
+  int m_firstColumn;
+  float m_insideFrom;  // ℃: the plot's closed rectangle, from <= t < to
+  float m_insideTo;
+  std::vector<float> m_columnFrom;  // ℃ at which column m_firstColumn + i starts
+};
+
+// The walk's runs for a painter: column spans through the curve painter.
+class SpanSink {
+ public:
+  SpanSink(CurvePainter& painter, const CurveWalk& walk) : m_painter(painter), m_walk(walk) {
+    m_painter.BeginCurve();
+  }
+  void Column(int x, std::int32_t first, std::int32_t low, std::int32_t high, std::int32_t last) {
+    m_painter.AddRun(x, first, low, high, last, [this](std::int32_t v) { return m_walk.RowOf(v); });
+  }
+  void Break() { m_painter.Break(); }
+  void Line(QLine line) { m_painter.AddLine(line); }
+
+ private:
+  CurvePainter& m_painter;
+  const CurveWalk& m_walk;
+};
+
+// The walk's runs written straight into the pixels of an image (one pixel
+// per unit, the painter's clip being the plot's interior).
+// Within a run that spans more than one column every point's pixel is
+// drawn (each ends a segment to another column) and so is every row
+// between the lowest and highest point of a visit to a column (its
+// segments there are vertical): those pixels are written directly. A run
+// that stays in one column draws its rows only when they are more than one.
+// A step between columns may cover more than its two ends: it is drawn by
+// the painter unless the rows between its ends are known to be written in
+// both its columns. Segments clipped at the plot's edges are always drawn.
+//
+// A curve whose temperature wavers steps back and forth between two
+// columns many times: the visits to each column are gathered into a band
+// of voltages while they overlap, and rows are found once per band.
+class PixelSink {
+ public:
+  PixelSink(QImage& layer, const QRect& interior, const CurveWalk& walk)
+      : m_bits(reinterpret_cast<QRgb*>(layer.bits())),
+        m_stride(layer.bytesPerLine() / static_cast<int>(sizeof(QRgb))),
+        m_interior(interior),
+        m_walk(walk) {}
+
+  void Begin(QColor colour) {
+    m_colour = qPremultiply(colour.rgba());
+    m_steps.clear();
+    m_lines.clear();
+  }
+  void Column(int x, std::int32_t first, std::int32_t low, std::int32_t high, std::int32_t last) {
+    if (m_open) {
+      m_stepped = true;
+      const Band& from = m_bands[m_newest];
+      const Band& to = AddToBand(x, low, high);
+      const std::int32_t a = std::min(m_exitV, first);
+      const std::int32_t b = std::max(m_exitV, first);
+      if (std::abs(x - m_exitX) != 1 || !from.Holds(m_exitX, a, b) || !to.Holds(x, a, b)) {
+        m_steps.emplace_back(m_exitX, m_walk.RowOf(m_exitV), x, m_walk.RowOf(first));
+      }
+    } else {
+      AddToBand(x, low, high);
+    }
+    m_exitX = x;
+    m_exitV = last;
+    m_open = true;
+  }
+  void Break() {
+    for (Band& band : m_bands) Flush(band);
+    m_open = false;
+    m_stepped = false;
+  }
+  void Line(QLine line) { m_lines.push_back(line); }
+
+  // What is left for the painter.
+  const std::vector<QLine>& Finish() {
+    for (const QLine& step : m_steps) {
+      if (!Covered(step)) m_lines.push_back(step);
+    }
+    return m_lines;
+  }
+
+ private:
+  // The voltages of overlapping visits to one column.
+  struct Band {
+    bool open = false;
+    int x = 0;
+    std::int32_t low = 0;
+    std::int32_t high = 0;
+    bool Holds(int column, std::int32_t a, std::int32_t b) const {
+      return open && x == column && low <= a && b <= high;
+    }
+  };
+
+  // The band of column x with the visit's voltages, after the older band
+  // was written out when x has none, or x's own when they do not overlap.
+  Band& AddToBand(int x, std::int32_t low, std::int32_t high) {
+    int slot = m_bands[m_newest].open && m_bands[m_newest].x == x ? m_newest : 1 - m_newest;
+    Band& band = m_bands[slot];
+    if (band.open && band.x == x && low <= band.high && band.low <= high) {
+      band.low = std::min(band.low, low);
+      band.high = std::max(band.high, high);
+    } else {
+      Flush(band);
+      band = {true, x, low, high};
+    }
+    m_newest = slot;
+    return band;
+  }
+  void Flush(Band& band) {
+    if (!band.open) return;
+    band.open = false;
+    const int top = m_walk.RowOf(band.high);
+    const int bottom = band.low == band.high ? top : m_walk.RowOf(band.low);
+    if (m_stepped || top != bottom) WriteSpan(band.x, top, bottom);
+  }
+
+  QRgb& At(int x, int y) { return m_bits[static_cast<std::ptrdiff_t>(y) * m_stride + x]; }
+  bool InsideColumns(int x) const { return x >= m_interior.left() && x <= m_interior.right(); }
+  void WriteSpan(int x, int top, int bottom) {
+    if (!InsideColumns(x)) return;
+    top = std::max(top, m_interior.top());
+    bottom = std::min(bottom, m_interior.bottom());
+    for (int y = top; y <= bottom; ++y) At(x, y) = m_colour;
+  }
+  // Whether the layer holds every pixel a step to a neighbouring column
+  // could cover in the curve's colour: drawing it would change nothing.
+  bool Covered(const QLine& step) {
+    if (std::abs(step.dx()) != 1) return false;
+    const int top = std::min(step.y1(), step.y2());
+    const int bottom = std::max(step.y1(), step.y2());
+    if (top < m_interior.top() || bottom > m_interior.bottom()) return false;
+    for (const int x : {step.x1(), step.x2()}) {
+      if (!InsideColumns(x)) return false;
+      for (int y = top; y <= bottom; ++y) {
+        if (At(x, y) != m_colour) return false;
+      }
+    }
+    return true;
+  }
+
+  QRgb* m_bits;
+  int m_stride;
+  QRect m_interior;
+  const CurveWalk& m_walk;
+  QRgb m_colour = 0;
+  Band m_bands[2];
+  int m_newest = 0;
+  bool m_open = false;     // a run is open: the next column is joined to it
+  bool m_stepped = false;  // the run has stepped to another column
+  int m_exitX = 0;         // the run's last point, where the next column is joined
+  std::int32_t m_exitV = 0;
+  std::vector<QLine> m_steps;
+  std::vector<QLine> m_lines;
+};
 
 }  // namespace
 
@@ -136,31 +589,76 @@ void CCompareView::PaintChart(QPainter& p, const PlotFrame& f) {
   DrawLegend(p, f);
 }
 
+CCompareView::KeptPlotKey CCompareView::KeptPlotKeyOf(const PlotFrame& f) const {
+  KeptPlotKey key{.width = f.Width(),
+                  .height = f.Height(),
+                  .zeroLine = f.ZeroLine(),
+                  .xOrigin = f.XOrigin(),
+                  .pixelsPerMv = f.PixelsPerMv(),
+                  .pixelsPerPoint = f.PixelsPerPoint(),
+                  .curves = {}};
+  for (int c = 0; c < m_doc.CurveCount(); ++c) {
+    const auto& v = m_doc.m_curveVolt[static_cast<std::size_t>(c)];
+    const auto& t = m_doc.m_curveTemp[static_cast<std::size_t>(c)];
+    key.curves.push_back({v.data(), v.size(), t.data(), t.size(), m_doc.CurveColour(c).rgb()});
+  }
+  return key;
+}
+
 void CCompareView::DrawCurves(QPainter& p, const PlotFrame& f) {
-  const QRectF clip = CurveClipRect(f);
-  const double x0 = f.XOrigin();
-  const double y0 = f.ZeroLine();
-  const double perPoint = f.PixelsPerPoint();
-  const double perMv = f.PixelsPerMv();
+  if (p.device() != &Buffer() || Buffer().devicePixelRatio() != 1.0) return PaintCurves(p, f);
+  // The plot is kept as drawn with its curves, so that a redraw that only
+  // moves a marker or a mark can put it back as it was.
+  const QRect plot = PlotInterior(f);
+  KeptPlotKey key = KeptPlotKeyOf(f);
+  if (m_keepCurves && key == m_keptKey && m_keptPlot.size() == plot.size()) {
+    CopyPixels(m_keptPlot, QPoint(0, 0), Buffer(), plot);
+    return;
+  }
+  WriteCurves(p, f);
+  if (m_keptPlot.size() != plot.size()) m_keptPlot = QImage(plot.size(), Buffer().format());
+  CopyPixels(Buffer(), plot.topLeft(), m_keptPlot, QRect(QPoint(0, 0), plot.size()));
+  m_keptKey = std::move(key);
+}
+
+void CCompareView::CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& area) {
+  const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+  for (int row = 0; row < area.height(); ++row) {
+    const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(origin.y() + row));
+    auto* target = reinterpret_cast<QRgb*>(to.scanLine(area.top() + row));
+    std::memcpy(target + area.left(), source + origin.x(), bytes);
+  }
+}
+
+void CCompareView::WriteCurves(QPainter& p, const PlotFrame& f) {
+  const CurveWalk walk(f);
+  PixelSink sink(Buffer(), PlotInterior(f), walk);
   for (int c = 0; c < m_doc.CurveCount(); ++c) {
     const std::vector<std::int32_t>& v = m_doc.m_curveVolt[static_cast<std::size_t>(c)];
     const std::vector<float>& t = m_doc.m_curveTemp[static_cast<std::size_t>(c)];
-    const std::size_t n = std::min(v.size(), t.size());
-    const auto pointOf = [&](std::size_t j) {
-      return QPointF(x0 + TemperatureAxis::PointOf(t[j]) * perPoint,
-                     y0 - v[j] / kMicrovoltsPerMv * perMv);
-    };
-    m_lines.clear();
-    for (std::size_t j = 1; j < n; ++j) {
-      const std::optional<QLineF> segment = ClipToPlot(pointOf(j - 1), pointOf(j), clip);
-      if (!segment) continue;
-      const QLine line = segment->toLine();
-      if (line.p1() != line.p2()) m_lines.push_back(line);
-    }
-    if (m_lines.empty()) continue;
+    sink.Begin(m_doc.CurveColour(c));
+    walk.Walk(sink, v.data(), t.data(), std::min(v.size(), t.size()));
+    const std::vector<QLine>& lines = sink.Finish();
+    if (lines.empty()) continue;
     p.setPen(QPen(m_doc.CurveColour(c), 1, Qt::SolidLine));
-    p.drawLines(m_lines.data(), static_cast<int>(m_lines.size()));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
   }
+}
+
+void CCompareView::PaintCurves(QPainter& p, const PlotFrame& f) {
+  const CurveWalk walk(f);
+  for (int c = 0; c < m_doc.CurveCount(); ++c) {
+    const std::vector<std::int32_t>& v = m_doc.m_curveVolt[static_cast<std::size_t>(c)];
+    const std::vector<float>& t = m_doc.m_curveTemp[static_cast<std::size_t>(c)];
+    SpanSink sink(m_painter, walk);
+    walk.Walk(sink, v.data(), t.data(), std::min(v.size(), t.size()));
+    p.setPen(QPen(m_doc.CurveColour(c), 1, Qt::SolidLine));
+    m_painter.DrawCurve(p);
+  }
+}
+
+void CCompareView::ClearSelection() {
+  KeepingCurves([this] { ChartBase::ClearSelection(); });
 }
 
 void CCompareView::DrawLegend(QPainter& p, const PlotFrame& f) const {
@@ -265,7 +763,7 @@ void CCompareView::mousePressEvent(QMouseEvent* event) {
 void CCompareView::OnLeftClick(QPoint pos) {
   if (!InsidePlot(pos)) return;
   const ChartModes modes = Modes();
-  if (modes.peak || modes.remove) SelectAt(pos.x());
+  if (modes.peak || modes.remove) KeepingCurves([&] { SelectAt(pos.x()); });
   if (m_doc.m_tmMode != 0) MarkTm(pos);
 }
 
@@ -277,7 +775,7 @@ void CCompareView::MarkTm(QPoint pos) {
   const double celsius = TemperatureAxis::CelsiusOf(f.PointAtOffset(dx));
   m_doc.AddTm(static_cast<float>(celsius), ToInt32(static_cast<double>(dx)),
               ToInt32(static_cast<double>(dy)));
-  DrawChart();
+  KeepingCurves([this] { DrawChart(); });
 }
 
 void CCompareView::OnMarkerPlaced() {
@@ -345,7 +843,7 @@ void CCompareView::ShowLegendMenu(QPoint pos) {
     if (HasChosenCurve()) m_doc.m_tmMode = 1;
   } else if (chosen == clear) {
     m_doc.ClearTm();
-    DrawChart();
+    KeepingCurves([this] { DrawChart(); });
   } else if (chosen == kissinger && onKissinger) {
     onKissinger();
   }

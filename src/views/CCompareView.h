@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "ChartBase.h"
+#include "CurvePainter.h"
 #include "TemperatureAxis.h"
 
 class CCompareDoc;
@@ -75,6 +76,9 @@ class CCompareView : public ChartBase {
   QColor RubberLineColour() const;
   bool ShowsPointerReadout() const;
   QString SignalAxisCaption() const override;
+  // The markers go; the curves, unless their samples changed, are kept as
+  // they were drawn.
+  void ClearSelection() override;
 
  protected:
   void PaintChart(QPainter& p, const PlotFrame& f) override;
@@ -99,9 +103,48 @@ class CCompareView : public ChartBase {
   void MarkTm(QPoint pos);
   void DrawLegend(QPainter& p, const PlotFrame& f) const;
   void DrawTmMarks(QPainter& p, const PlotFrame& f) const;
+  // The curves onto any painter, and straight into the back buffer's
+  // pixels.
+  void PaintCurves(QPainter& p, const PlotFrame& f);
+  void WriteCurves(QPainter& p, const PlotFrame& f);
+  static void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& area);
+
+  // What the kept plot was drawn from: the frame, and each curve's samples
+  // (where they lie and how many) and colour. The document changes samples
+  // only by adding, cutting and removing curves, which this sees.
+  struct KeptPlotKey {
+    struct Curve {
+      const void* volt;
+      std::size_t voltCount;
+      const void* temp;
+      std::size_t tempCount;
+      QRgb colour;
+      bool operator==(const Curve&) const = default;
+    };
+    int width = 0;
+    int height = 0;
+    int zeroLine = 0;
+    int xOrigin = 0;
+    double pixelsPerMv = 0.0;
+    double pixelsPerPoint = 0.0;
+    std::vector<Curve> curves;
+    bool operator==(const KeptPlotKey&) const = default;
+  };
+  KeptPlotKey KeptPlotKeyOf(const PlotFrame& f) const;
+  // Runs a redraw that moves only markers, marks or the read-out: the kept
+  // plot is used again when nothing it was drawn from has changed.
+  template <class Redraw>
+  void KeepingCurves(Redraw redraw) {
+    m_keepCurves = true;
+    redraw();
+    m_keepCurves = false;
+  }
 
   CCompareDoc& m_doc;
   TemperatureAxis m_axis;
   std::optional<QPoint> m_pointer;  // the pointer, while inside the plot
-  std::vector<QLine> m_lines;       // a curve's segments, kept between drawings
+  CurvePainter m_painter;           // its buffers are kept between drawings
+  QImage m_keptPlot;                // the plot's interior with grid and curves, as last drawn
+  KeptPlotKey m_keptKey;
+  bool m_keepCurves = false;
 };

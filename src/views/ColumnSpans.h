@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "ColumnReducer.h"
+
 class ColumnSpans {
  public:
   void Clear();
@@ -32,13 +34,10 @@ class ColumnSpans {
     bool Drawn() const { return high != low; }  // one row is left to the joins
     bool Covers(int a, int b) const { return Drawn() && low <= a && b <= high; }
   };
-  void CloseColumn();
+  void CloseColumn(const CurveColumn& column);
 
   std::vector<QLine> m_lines;
-  bool m_open = false;
-  int m_x = 0;
-  Span m_span;
-  int m_lastY = 0;
+  ColumnReducer m_columns;
   // The segment from the previous column into this one, and that column's
   // span, until this column's span is known.
   std::optional<QLine> m_join;

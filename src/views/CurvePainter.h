@@ -80,6 +80,31 @@ class CurvePainter {
     DrawLines(p, m_spans.Finish());
   }
 
+  // A curve that the caller walks itself, for points that need not advance
+  // along x (a curve against temperature turns back where the temperature
+  // does): it hands over each pixel column of an unbroken run (AddRun), the
+  // end of a run (Break) and lines it has placed itself (AddLine), and
+  // DrawCurve draws them all.
+  void BeginCurve() {
+    m_spans.Clear();
+    m_lines.clear();
+  }
+  // Column spans keep a run's first and last point and its extremes; for a
+  // monotonic yOf those are the y of these four values.
+  template <class T, class YOf>
+  void AddRun(int x, T first, T low, T high, T last, YOf yOf) {
+    m_spans.Add(QPoint(x, yOf(first)));
+    m_spans.Add(QPoint(x, yOf(low)));
+    m_spans.Add(QPoint(x, yOf(high)));
+    m_spans.Add(QPoint(x, yOf(last)));
+  }
+  void Break() { m_spans.Break(); }
+  void AddLine(QLine line) { m_lines.push_back(line); }
+  void DrawCurve(QPainter& p) {
+    DrawLines(p, m_spans.Finish());
+    DrawLines(p, m_lines);
+  }
+
  private:
   template <class T, class YOf>
   void AddColumn(int x, const T* begin, const T* end, YOf yOf) {
@@ -106,16 +131,6 @@ class CurvePainter {
       AddRun(x, *v, low, high, *(run - 1), yOf);
       v = run;
     }
-  }
-
-  // Column spans keep a run's first and last point and its extremes; for a
-  // monotonic yOf those are the y of these four values.
-  template <class T, class YOf>
-  void AddRun(int x, T first, T low, T high, T last, YOf yOf) {
-    m_spans.Add(QPoint(x, yOf(first)));
-    m_spans.Add(QPoint(x, yOf(low)));
-    m_spans.Add(QPoint(x, yOf(high)));
-    m_spans.Add(QPoint(x, yOf(last)));
   }
 
   static void DrawLines(QPainter& p, const std::vector<QLine>& lines) {

@@ -1,7 +1,11 @@
 // "切峰" starts from no markers; the concentration units need a calibration.
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
+#include "CExportDlg.h"
 #include "CKIVOpenView.h"
 #include "CKIVView.h"
 #include "CommandIds.h"
@@ -75,5 +79,32 @@ TEST_F(CutAndUnitCommands, ConcentrationUnitsWithoutACalibrationSaySoAndKeepTheS
   EXPECT_TRUE(prompts.shown.empty());
   EXPECT_EQ(openDoc.m_concUnit, kUnitPercent);
   EXPECT_FLOAT_EQ(openDoc.m_concentration.front(), 2.0f);
+}
+
+// mg/m3 needs the gas's molar mass: the value dialog asks for it before the
+// curve turns to mg/m3, and the live document keeps it for every chart.
+TEST_F(CutAndUnitCommands, MgPerM3AsksTheMolarMassFirst) {
+  Fill(openDoc, 20);
+  openDoc.m_fitK = 2.0f;
+  frame->ShowOpenedPage();
+  struct Asked {
+    bool shown = false;
+    ValueMode mode = ValueMode::ExportStep;
+    ConcUnit unitMeanwhile = kUnitMgPerM3;
+  } asked;
+  QTimer::singleShot(0, frame.get(), [&] {
+    auto* dialog = qobject_cast<CExportDlg*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    asked = {true, dialog->m_mode, openDoc.m_concUnit};
+    dialog->ValueEdit()->setText(QStringLiteral("44"));
+    dialog->OnOK();
+  });
+  frame->OnCommand(cmd::kConcMgM3);
+  ASSERT_TRUE(asked.shown);
+  EXPECT_EQ(asked.mode, ValueMode::MolarMass);
+  EXPECT_EQ(asked.unitMeanwhile, kUnitVoltage);
+  EXPECT_FLOAT_EQ(liveDoc.m_molarMass, 44.0f);
+  EXPECT_EQ(openDoc.m_concUnit, kUnitMgPerM3);
+  EXPECT_TRUE(prompts.shown.empty());
 }
 }  // namespace

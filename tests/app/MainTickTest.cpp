@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <condition_variable>
 #include <mutex>
 
 #include "CChildFrame1.h"
+#include "CCompareView.h"
+#include "CKIVOpenView.h"
 #include "CKIVView.h"
 #include "CMainFrame.h"
 #include "CommandIds.h"
@@ -199,6 +203,38 @@ TEST_F(MainTick, DeleteThenRestoreGivesTheCurvesBackAndASecondRestoreDoesNothing
   EXPECT_EQ(liveDoc.m_voltage, voltage);
 }
 
+// On the comparison page the same timer deletes the range by temperature
+// from every curve, and the mode stays on until the chart ends it.
+TEST_F(MainTick, DeletionOnTheComparisonPageCutsEveryCurve) {
+  std::vector<float> temperatures;
+  for (int i = 0; i < 10; ++i) temperatures.push_back(20.0f + i);
+  compareDoc.AddCurve(std::vector<std::int32_t>(10, 500), temperatures);
+  compareDoc.AddCurve(std::vector<std::int32_t>(10, 900), temperatures);
+  frame->show();
+  frame->PageArea()->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow*>(frame->CompareChart()->parentWidget()));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(frame->ActivePageIndex(), 2);
+  frame->OnCommand(cmd::kDelete);
+  EXPECT_EQ(compareDoc.m_deleteMode, 1);
+  EXPECT_TRUE(frame->TimerActive(timer_id::kRangeDelete));
+  compareDoc.m_selLow = 22.0f;
+  compareDoc.m_selHigh = 25.0f;
+  compareDoc.m_cutStart = 40;
+  compareDoc.m_cutEnd = 90;
+  CCompareDoc expected = compareDoc;
+  expected.DeleteSelection();
+  ASSERT_LT(expected.m_curveTemp[0].size(), 10u);
+  frame->OnTimer(timer_id::kRangeDelete);
+  EXPECT_EQ(compareDoc.m_curveTemp, expected.m_curveTemp);
+  EXPECT_EQ(compareDoc.m_curveVolt, expected.m_curveVolt);
+  EXPECT_EQ(compareDoc.m_cutEnd, 0);  // the chart's selection is cleared
+  EXPECT_TRUE(frame->TimerActive(timer_id::kRangeDelete));
+  compareDoc.m_deleteMode = 0;
+  frame->OnTimer(timer_id::kRangeDelete);
+  EXPECT_FALSE(frame->TimerActive(timer_id::kRangeDelete));
+}
+
 TEST_F(MainTick, SmoothingStraightensAValidRangeAndRefusesAnEmptyOne) {
   Fill(liveDoc, 30);
   liveDoc.m_voltage[10] = 100;
@@ -292,6 +328,28 @@ TEST_F(MainTick, OpeningFilesDecidesByTheNameAndReportsWhatWentWrong) {
   EXPECT_TRUE(openDoc.m_concentration.empty());
   EXPECT_EQ(openDoc.m_voltage, (std::vector<std::int32_t>{10}));
   EXPECT_EQ(frame->ActivePageIndex(), 1);
+}
+
+// A range cut on one file means nothing on the next one opened.
+TEST_F(MainTick, OpeningAnotherFileClearsTheSelection) {
+  Fill(liveDoc, 40);
+  ASSERT_TRUE(SaveSeries(liveDoc, dir.filePath("a.dat")));
+  ASSERT_TRUE(SaveSeries(liveDoc, dir.filePath("b.dat")));
+  ASSERT_TRUE(frame->OpenDataFileAt(dir.filePath("a.dat")));
+  auto* chart = frame->findChild<CKIVOpenView*>();
+  ASSERT_NE(chart, nullptr);
+  chart->resize(1600, 900);
+  chart->LayoutChart();
+  frame->OnCommand(cmd::kCutPeak);
+  for (std::int64_t sample : {10, 30})
+    QTest::mouseClick(chart, Qt::LeftButton, {}, {chart->Geometry().XOfSample(sample), 300});
+  ASSERT_TRUE(chart->SelectionEnd().has_value());
+  ASSERT_NE(openDoc.m_cutEnd, 0);
+  ASSERT_TRUE(frame->OpenDataFileAt(dir.filePath("b.dat")));
+  EXPECT_FALSE(chart->SelectionStart().has_value());
+  EXPECT_FALSE(chart->SelectionEnd().has_value());
+  EXPECT_EQ(openDoc.m_cutStart, 0);
+  EXPECT_EQ(openDoc.m_cutEnd, 0);
 }
 
 TEST_F(MainTick, SavingFromTheLivePageWritesTheTypeTheNameChooses) {

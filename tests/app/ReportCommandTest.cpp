@@ -172,6 +172,19 @@ TEST_F(ReportCommand, CutRangeJoinsTheComparisonPage) {
   EXPECT_EQ(compareDoc.m_curveVolt[0].size(), 20u);
   EXPECT_FLOAT_EQ(compareDoc.m_curveTemp[0][0], 110.0f);
   EXPECT_EQ(frame->findChildren<CStyleDlg*>().size(), 1);
+
+  // The chart shows the curve under its style as soon as the dialog closes.
+  CCompareView& chart = *frame->CompareChart();
+  const QImage before = chart.BackBuffer().copy();
+  CStyleDlg& style = *frame->findChildren<CStyleDlg*>()[0];
+  style.NameEdit()->setText(QStringLiteral("样品A"));
+  style.SetColor(QColor(0, 160, 0));
+  style.OnOK();
+  ASSERT_FALSE(chart.BackBuffer().isNull());
+  EXPECT_NE(chart.BackBuffer(), before);
+  QImage fresh(chart.BackBuffer().size(), QImage::Format_RGB32);
+  chart.DrawChartOn(fresh);
+  EXPECT_EQ(chart.BackBuffer(), fresh);
 }
 
 TEST_F(ReportCommand, ComparisonSaveWritesTheSpreadsheetUnderItsOwnExtension) {
@@ -191,4 +204,48 @@ TEST_F(ReportCommand, ComparisonSaveWritesTheSpreadsheetUnderItsOwnExtension) {
   EXPECT_EQ(prompts.lastProposedName, "compare");
   EXPECT_TRUE(QFile::exists(chosen + "x"));
   EXPECT_FALSE(QFile::exists(chosen));
+}
+
+// The save dialog asked about the ".xls" it was given, not about the ".xlsx"
+// that is written: that one is asked about before it is replaced.
+TEST_F(ReportCommand, AnXlsChoiceAsksBeforeReplacingAnExistingXlsx) {
+  compareDoc.AddCurve({1, 2, 3}, {20.0f, 21.0f, 22.0f});
+  frame->show();
+  frame->PageArea()->setActiveSubWindow(
+      qobject_cast<QMdiSubWindow*>(frame->CompareChart()->parentWidget()));
+  QApplication::processEvents();
+  ASSERT_EQ(frame->ActivePageIndex(), 2);
+  const QString written = dir.filePath("compare.xlsx");
+  struct Case {
+    const char* chosen;
+    PromptAnswer answer;
+    bool asked, replaced;
+  };
+  for (const Case& c : {Case{"compare.xls", PromptAnswer::No, true, false},
+                        Case{"compare.xls", PromptAnswer::Yes, true, true},
+                        Case{"compare.xlsx", PromptAnswer::No, false, true}}) {
+    SCOPED_TRACE(c.chosen);
+    QFile old(written);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old");
+    old.close();
+    prompts.shown.clear();
+    prompts.answers = {c.answer};
+    prompts.files = {dir.filePath(c.chosen)};
+    if (c.replaced) {
+      QTimer::singleShot(0, frame.get(), [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      });
+    }
+    frame->OnCommand(cmd::kSaveData);
+    ASSERT_EQ(prompts.shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(prompts.shown[0].text, written + QStringLiteral(" 已存在。\n要替换它吗？"));
+      EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
+    }
+    QFile now(written);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_EQ(now.readAll().startsWith("PK"), c.replaced);
+    EXPECT_FALSE(QFile::exists(dir.filePath("compare.xls")));
+  }
 }

@@ -31,6 +31,7 @@ TEST(DesorptionReportTest, SkippedSteps) {
       {"no calibration area", {0, 0.5f, 4000, QStringLiteral("0.2")}, false, false},
       {"no calibration volume", {1000, 0.0f, 4000, QStringLiteral("0.2")}, false, false},
       {"no peak", {1000, 0.5f, -1, QStringLiteral("0.2")}, false, false},
+      {"peak area 0", {1000, 0.5f, 0, QStringLiteral("0.2")}, false, false},
       {"weight 0", {1000, 0.5f, 4000, QStringLiteral("0.000000")}, true, false},
       {"weight not a number", {1000, 0.5f, 4000, QStringLiteral("g")}, true, false},
       {"weight negative", {1000, 0.5f, 4000, QStringLiteral("-0.2")}, true, false},

@@ -28,4 +28,17 @@ TEST(PeakAreaTest, SumsTheSignalOverTheRangeBothEndsIncluded) {
   EXPECT_EQ(CutToFitValue(doc), 6);
 }
 
+// Every report was computed with a float running sum in index order; a
+// double sum, or the small samples first, would give other areas for the
+// same peak. After 2000 mV a float cannot hold another 0.001 mV.
+TEST(PeakAreaTest, SumsInSinglePrecisionInIndexOrder) {
+  CKIVDoc doc;
+  doc.m_voltage.assign(1001, 1);  // 1 µV each
+  doc.m_voltage[0] = 2'000'000'000;
+  doc.m_temperature.assign(doc.m_voltage.size(), 20.0f);
+  doc.m_cutStart = 0;
+  doc.m_cutEnd = 1000;
+  EXPECT_EQ(SelectionPeakArea(doc), 2'000'000.0f);  // a double sum gives 2000001
+}
+
 }  // namespace

@@ -251,6 +251,7 @@ TEST(QuantFitTest, PlotBoundsWidenThePointsByAMargin) {
   EXPECT_DOUBLE_EQ(scale.sy, 10.0);
   EXPECT_EQ(scale.PointAt(0, 10), QPoint(9, 50));
   EXPECT_EQ(scale.PointAt(20, 10), QPoint(190, 50));
+  EXPECT_EQ(scale.PointAt(20, 14), QPoint(190, 10));  // up is up
 
   const FitPlotScale none = FitPlotBounds({}, {}, size);
   EXPECT_EQ(none.xmin, 0.0);
@@ -290,6 +291,17 @@ TEST(QuantFitTest, PlotLineCrossesThePlotAndIsCutToIt) {
   const QuantFit flat = FitQuantLine({1, 3}, {2, 2});
   const FitPlotScale fscale = FitPlotBounds({1, 3}, {2, 2}, size);
   EXPECT_EQ(FitPlotLine(fscale, flat), QLineF(0, 50, 200, 50));
+  // Slope 0 through points of several y: the line y = b, below the middle
+  // of bounds -0.15 to 3.15 (b = 1), not at it.
+  const std::vector<float> ox = {0, 0, 0, 4, 4, 4}, oy = {0, 0, 3, 0, 0, 3};
+  const QuantFit level = FitQuantLine(ox, oy);
+  ASSERT_EQ(level.k, 0.0f);
+  const auto atB = FitPlotLine(FitPlotBounds(ox, oy, size), level);
+  ASSERT_TRUE(atB.has_value());
+  EXPECT_EQ(atB->p1().x(), 0.0);
+  EXPECT_EQ(atB->p2().x(), 200.0);
+  EXPECT_NEAR(atB->p1().y(), 100 - 1.15 / 3.3 * 100, 1e-6);
+  EXPECT_NEAR(atB->p2().y(), 100 - 1.15 / 3.3 * 100, 1e-6);
 
   QuantFit unfitted = diagonal;
   unfitted.state = kFitNotFitted;
@@ -299,6 +311,47 @@ TEST(QuantFitTest, PlotLineCrossesThePlotAndIsCutToIt) {
   above.k = 0.0f;
   above.b = 1000.0f;
   EXPECT_FALSE(FitPlotLine(scale, above).has_value());
+  // A vertical line left or right of every point misses it too.
+  for (float x : {-5.0f, 50.0f}) {
+    QuantFit aside = vertical;
+    aside.firstX = x;
+    EXPECT_FALSE(FitPlotLine(scale, aside).has_value()) << x;
+  }
+}
+
+// Lines that cross a side of the plot start or end on it; the plot spans
+// -0.5 to 10.5 both ways on 200 x 100 pixels.
+TEST(QuantFitTest, PlotLineThroughASideStartsOrEndsOnIt) {
+  const QSize size(200, 100);
+  const std::vector<float> x = {0, 10}, y = {0, 10};
+  const FitPlotScale scale = FitPlotBounds(x, y, size);
+  const auto px = [](double v) { return (v + 0.5) * 200 / 11; };
+  const auto row = [](double v) { return 100 - (v + 0.5) * 100 / 11; };
+  struct Case {
+    const char* name;
+    float k, b;
+    QPointF p1, p2;
+  };
+  const Case cases[] = {
+      // In through the left side, out through the right.
+      {"shallow", 0.5f, 2.0f, {0, row(1.75)}, {200, row(7.25)}},
+      // In through the left side, out through the top at x = 5.5.
+      {"left to top", 1.0f, 5.0f, {0, row(4.5)}, {px(5.5), 0}},
+      // In through the bottom at x = 4.5, out through the right side.
+      {"bottom to right", 1.0f, -5.0f, {px(4.5), 100}, {200, row(5.5)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuantFit fit = FitQuantLine(x, y);
+    fit.k = c.k;
+    fit.b = c.b;
+    const auto line = FitPlotLine(scale, fit);
+    ASSERT_TRUE(line.has_value());
+    EXPECT_NEAR(line->p1().x(), c.p1.x(), 1e-9);
+    EXPECT_NEAR(line->p1().y(), c.p1.y(), 1e-9);
+    EXPECT_NEAR(line->p2().x(), c.p2.x(), 1e-9);
+    EXPECT_NEAR(line->p2().y(), c.p2.y(), 1e-9);
+  }
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ class UAEDlgTest : public ::testing::Test, protected StepSeams {
 
   // Each step made as the user makes it: its button, its dialog, "确定".
   void AddGasPath(bool detectorOn = false) {
-    Click(editor->GasPathButton());
+    Click(editor->StepButton(UaeStepType::GasPath));
     CGPCDlg* panel = Opened<CGPCDlg>();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->Mode(), kPanelNewStep);
@@ -106,7 +106,7 @@ class UAEDlgTest : public ::testing::Test, protected StepSeams {
   }
   // One segment up to topC, as the heating dialog leaves the step program.
   void AddHeating(int topC, int nextStep = kNextAfterHeatStart) {
-    Click(editor->HeatingButton());
+    Click(editor->StepButton(UaeStepType::Heating));
     CUAEHeatDlg* dialog = Opened<CUAEHeatDlg>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(doc.m_uaeSegCount, 0);
@@ -124,15 +124,15 @@ class UAEDlgTest : public ::testing::Test, protected StepSeams {
     dialog->OkButton()->click();
   }
   void AddWait(int minutes) {
-    Click(editor->WaitButton());
+    Click(editor->StepButton(UaeStepType::Wait));
     EnterValue(minutes);
   }
   void AddLoop(int count) {
-    Click(editor->LoopButton());
+    Click(editor->StepButton(UaeStepType::Loop));
     EnterValue(count);
   }
   void AddZeroing(int count) {
-    Click(editor->ZeroingButton());
+    Click(editor->StepButton(UaeStepType::Zeroing));
     CAZDlg* dialog = Opened<CAZDlg>();
     ASSERT_NE(dialog, nullptr);
     dialog->CountRadio()->setChecked(true);
@@ -140,7 +140,7 @@ class UAEDlgTest : public ::testing::Test, protected StepSeams {
     dialog->OkButton()->click();
   }
   void AddPulse(int count, int intervalMin) {
-    Click(editor->PulseButton());
+    Click(editor->StepButton(UaeStepType::Pulse));
     CSixWayPulseSetDlg* dialog = Opened<CSixWayPulseSetDlg>();
     ASSERT_NE(dialog, nullptr);
     dialog->CountEdit()->setText(QString::number(count));
@@ -167,12 +167,12 @@ TEST_F(UAEDlgTest, ShowsItsControlsWithTheirTexts) {
   EXPECT_EQ(editor->StepGroup()->title(), QStringLiteral("实验单元"));
   EXPECT_EQ(editor->ProgramGroup()->title(), QStringLiteral("实验流程"));
   const std::pair<QAbstractButton*, const char*> texts[] = {
-      {editor->GasPathButton(), "气路控制"},
-      {editor->HeatingButton(), "程序升温"},
-      {editor->WaitButton(), "等待时间"},
-      {editor->ZeroingButton(), "基线调零"},
-      {editor->PulseButton(), "脉冲"},
-      {editor->LoopButton(), "循环"},
+      {editor->StepButton(UaeStepType::GasPath), "气路控制"},
+      {editor->StepButton(UaeStepType::Heating), "程序升温"},
+      {editor->StepButton(UaeStepType::Wait), "等待时间"},
+      {editor->StepButton(UaeStepType::Zeroing), "基线调零"},
+      {editor->StepButton(UaeStepType::Pulse), "脉冲"},
+      {editor->StepButton(UaeStepType::Loop), "循环"},
       {editor->InsertBox(), "插入"},
       {editor->DetailsButton(), "详情"},
       {editor->DeleteButton(), "删除"},
@@ -278,8 +278,8 @@ TEST_F(UAEDlgTest, ClearEmptiesTheProgramAndTheGasPathEdit) {
 TEST_F(UAEDlgTest, RefusesAStepItsTypeCannotTakeBeforeAnyDialogOpens) {
   AddLoop(3);
   ASSERT_TRUE(prompts.shown.empty());
-  Click(editor->LoopButton());
-  Click(editor->LoopButton());
+  Click(editor->StepButton(UaeStepType::Loop));
+  Click(editor->StepButton(UaeStepType::Loop));
   ASSERT_EQ(prompts.shown.size(), 2u);
   for (const PromptRecord& shown : prompts.shown) {
     EXPECT_EQ(shown.title, QStringLiteral("提示"));
@@ -294,7 +294,7 @@ TEST_F(UAEDlgTest, RefusesAStepItsTypeCannotTakeBeforeAnyDialogOpens) {
     doc.m_uaeWaitSteps.push_back(1);
     doc.m_uaeProgram.push_back(200 + k);
   }
-  Click(editor->WaitButton());
+  Click(editor->StepButton(UaeStepType::Wait));
   EXPECT_EQ(prompts.shown.back().text, UaeTypeFullText());
   EXPECT_EQ(Opened<CExportDlg>(), nullptr);
   EXPECT_EQ(doc.m_uaeWaitSteps.size(), 99u);
@@ -461,7 +461,7 @@ TEST_F(UAEDlgTest, LocksTheProgramWhileARunIsActive) {
   ASSERT_EQ(editor->TemplateCount(), 1);
   const ProgramSnapshot before = SnapshotOf(doc);
   // A step dialog left open would add a step under the running program.
-  Click(editor->ZeroingButton());
+  Click(editor->StepButton(UaeStepType::Zeroing));
   QPointer<CAZDlg> open = Opened<CAZDlg>();
   ASSERT_TRUE(open);
 
@@ -471,9 +471,15 @@ TEST_F(UAEDlgTest, LocksTheProgramWhileARunIsActive) {
   EXPECT_TRUE(!open || !open->isVisible());
   EXPECT_EQ(editor->TemplateCount(), 0);
   EXPECT_EQ(editor->StartButton()->text(), QStringLiteral("停止实验"));
-  QPushButton* locked[] = {editor->GasPathButton(), editor->HeatingButton(), editor->WaitButton(),
-                           editor->ZeroingButton(), editor->PulseButton(),   editor->LoopButton(),
-                           editor->ClearButton(),   editor->OpenButton(),    editor->SaveButton(),
+  QPushButton* locked[] = {editor->StepButton(UaeStepType::GasPath),
+                           editor->StepButton(UaeStepType::Heating),
+                           editor->StepButton(UaeStepType::Wait),
+                           editor->StepButton(UaeStepType::Zeroing),
+                           editor->StepButton(UaeStepType::Pulse),
+                           editor->StepButton(UaeStepType::Loop),
+                           editor->ClearButton(),
+                           editor->OpenButton(),
+                           editor->SaveButton(),
                            editor->DeleteButton()};
   for (QPushButton* button : locked)
     EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
@@ -484,7 +490,7 @@ TEST_F(UAEDlgTest, LocksTheProgramWhileARunIsActive) {
   Select(0);
   editor->OnDelete();
   editor->OnClear();
-  editor->OnWait();
+  editor->OnNewStep(UaeStepType::Wait);
   EXPECT_EQ(SnapshotOf(doc), before);
   EXPECT_EQ(Opened<CExportDlg>(), nullptr);
 

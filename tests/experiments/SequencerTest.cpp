@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Within the band of the zero reference from the start: settled on the
         // tick of the first zeroing, after it.
         BaselineCase{"SteadyInsideTheBand", ByBand(10), [](int) { return 5; }, 181, 1},
+        // A drift of exactly the band does not exceed it.
+        BaselineCase{"OnTheBandsEdge", ByBand(10), [](int) { return -10; }, 181, 1},
         // Outside until the first zeroing moves the reference to it: settled
         // 180 ticks later, before the second zeroing.
         BaselineCase{"SteadyOutsideTheBand", ByBand(10), [](int) { return 50; }, 361, 1},

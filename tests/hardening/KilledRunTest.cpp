@@ -234,6 +234,10 @@ struct OwnDisplay {
     if (server.pid > 0) {
       ::kill(server.pid, SIGKILL);
       Finish(server, 5s);
+      // Killed, the server leaves its lock and socket, which would keep the
+      // number from the next run.
+      QFile::remove(QStringLiteral("/tmp/.X%1-lock").arg(number));
+      QFile::remove(QStringLiteral("/tmp/.X11-unix/X%1").arg(number));
     }
   }
   int number = -1;

@@ -24,6 +24,8 @@ TEST(TmMarks, TemperatureOfTheSampleUnderX) {
   EXPECT_FLOAT_EQ(TmFromX(curve, 399, xs), 124.75f);
   EXPECT_FLOAT_EQ(TmFromX(curve, 4000, xs), 124.75f);  // held to the curve
   EXPECT_FLOAT_EQ(TmFromX(ReportCurve{}, 10, xs), 0.0f);
+  // A plot without a scale (no width yet) points at the first sample.
+  EXPECT_FLOAT_EQ(TmFromX(curve, 10, 0.0), 100.0f);
   ReportCurve signalOnly = curve;
   signalOnly.temperature.clear();
   EXPECT_FLOAT_EQ(TmFromX(signalOnly, 10, xs), 0.0f);

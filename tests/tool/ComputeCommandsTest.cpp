@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "FileBytes.h"
@@ -54,6 +55,13 @@ TEST_F(ComputeCommandsTest, PulseResultsThePageSkipsAreNull) {
   EXPECT_DOUBLE_EQ(nickel.json["q_ml"].toDouble(), 10.0);
   EXPECT_TRUE(nickel.json["D"].isNull());
 
+  // A cross-section of 0 counts no surface, whatever the metal's is.
+  const ToolRun noSigma =
+      RunToolWith(kPulseExample + QStringList{"--residual-area", "3000", "--cross-section", "0"});
+  EXPECT_NEAR(noSigma.json["D"].toDouble(), 0.058, 5e-4);
+  EXPECT_TRUE(noSigma.json["S"].isNull());
+  EXPECT_TRUE(noSigma.json["d"].isNull());
+
   const ToolRun noResidual = RunToolWith(kPulseExample + QStringList{"--residual-area", "0"});
   EXPECT_TRUE(noResidual.json["V_r"].isNull());
   EXPECT_TRUE(noResidual.json["V_a"].isNull());
@@ -69,6 +77,12 @@ TEST_F(ComputeCommandsTest, PulseTakesTheResidualPeakFromADataFileAndWritesThePd
   EXPECT_TRUE(FileBytes(pdf).startsWith("%PDF"));
   // Nothing but the PDF is left in its folder.
   EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  // The PDF prints the dispersion the command computed.
+  QProcess text;
+  text.start("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput())
+                  .contains(QString::asprintf("金属分散度：%.6f", run.json["D"].toDouble())));
 }
 
 TEST_F(ComputeCommandsTest, DesorptionWorkedExample) {
@@ -158,6 +172,23 @@ TEST_F(ComputeCommandsTest, BadNumbersAndMissingInputsAreUsageErrors) {
     EXPECT_TRUE(IsOneLineError(run)) << args.join(' ').toStdString() << run.err.toStdString();
   }
   EXPECT_FALSE(QFile::exists("x.pdf"));
+}
+
+TEST_F(ComputeCommandsTest, PdfThatCannotBeWrittenExits1) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
+  const QStringList peak{"--data", PeakFile(), "--range", "0:1", "--pdf", Path("folder")};
+  const QList<QStringList> cases{
+      kPulseExample,
+      {"desorption", "--std-area", "1000", "--std-volume", "0.5", "--weight", "0.2"},
+  };
+  for (const QStringList& args : cases) {
+    const ToolRun run = RunToolWith(args + peak);
+    EXPECT_EQ(run.status, 1) << args.front().toStdString();
+    EXPECT_TRUE(IsOneLineError(run)) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("kiv7000-tool: cannot write " + Path("folder")))
+        << run.err.toStdString();
+  }
+  EXPECT_TRUE(QDir(Path("folder")).isEmpty());
 }
 
 TEST_F(ComputeCommandsTest, MissingDataFileExits1) {
