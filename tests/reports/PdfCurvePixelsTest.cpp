@@ -104,7 +104,8 @@ std::vector<std::int32_t> Signal(int count, const std::function<double(int)>& va
 // A noisy baseline under a tall peak, as a run records it.
 double PeakWithNoise(int i, int count) {
   const double d = (i - count * 0.4) / (count * 0.05);
-  return 40000.0 * std::exp(-d * d) + (i * 7919 % 601) - 300;
+  const auto noise = static_cast<std::int64_t>(i) * 7919 % 601;  // a week overflows int
+  return 40000.0 * std::exp(-d * d) + static_cast<double>(noise) - 300;
 }
 
 struct CurvePageCase {
