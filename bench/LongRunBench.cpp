@@ -46,6 +46,7 @@
 #include "FakeLink.h"
 #include "FixedClock.h"
 #include "FrameDecoder.h"
+#include "InstrumentFigures.h"
 #include "ScriptedPrompts.h"
 #include "TimerIds.h"
 
@@ -53,7 +54,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kTicksPerHour = 3600 * 5;  // one tick every 200 ms
+constexpr int kTicksPerHour = kSamplesPerHour;  // a sample per tick
 constexpr int kDayTicks = 24 * kTicksPerHour;
 // Detector frames that reach the ring between two ticks.
 constexpr int kSamplesPerTick = 10;

@@ -21,19 +21,18 @@
 #include "CKIVDoc.h"
 #include "HeatReportPdf.h"
 #include "HpdfCanvas.h"
+#include "InstrumentFigures.h"
 #include "PdfReportCommon.h"
 
 namespace {
 
-constexpr int kTenHours = 180'000;  // samples at 5 per second
+constexpr int kTenHours = 10 * kSamplesPerHour;
 
 std::vector<std::int32_t> TenHoursOfSignal() {
   std::vector<std::int32_t> voltage(kTenHours);
   for (int i = 0; i < kTenHours; ++i) voltage[static_cast<std::size_t>(i)] = (i * 37) % 5000 - 2500;
   return voltage;
 }
-
-constexpr double kSamplesPerHour = 5 * 3600;
 
 // A long run as it is recorded: a baseline drifting over days, a peak every
 // six hours and a few tens of microvolts of noise.

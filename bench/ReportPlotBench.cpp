@@ -9,12 +9,13 @@
 #include <QPainter>
 #include <cmath>
 
+#include "InstrumentFigures.h"
 #include "ReportPlot.h"
 
 namespace {
 
-constexpr int kTenHours = 180'000;  // samples at 5 per second
-const QSize kPlot(860, 446);        // the report pages' plot frame in pixels
+constexpr int kTenHours = 10 * kSamplesPerHour;
+const QSize kPlot(860, 446);  // the report pages' plot frame in pixels
 
 ReportCurve TenHours() {
   ReportCurve curve;

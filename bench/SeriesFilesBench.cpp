@@ -7,11 +7,12 @@
 #include <QTemporaryDir>
 
 #include "CKIVDoc.h"
+#include "InstrumentFigures.h"
 #include "SeriesFiles.h"
 
 namespace {
 
-constexpr int kTenHoursOfSamples = 180000;
+constexpr int kTenHoursOfSamples = 10 * kSamplesPerHour;
 
 void FillTenHours(CKIVDoc& doc) {
   doc.m_voltage.reserve(kTenHoursOfSamples);

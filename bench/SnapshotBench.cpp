@@ -12,12 +12,13 @@
 #include "CKIVDoc.h"
 #include "CrashSnapshot.h"
 #include "CrashSnapshotFile.h"
+#include "InstrumentFigures.h"
 #include "SeriesFiles.h"
 
 namespace {
 
-constexpr int kTenHours = 180'000;  // samples at 5 per second
-constexpr int kOneDay = 432'000;
+constexpr int kTenHours = 10 * kSamplesPerHour;
+constexpr int kOneDay = kSamplesPerDay;
 
 void Fill(CKIVDoc& doc, int samples) {
   doc.m_voltage.resize(static_cast<std::size_t>(samples));

@@ -1,15 +1,19 @@
 #pragma once
-// What the report-file harnesses share: what a read gives writes a file that
-// reads again whole, to the same bytes. (A file read whole need not write
-// back as its own bytes: a count longer than what remains is cut to it.)
+// What the report-file harnesses share, through each kind's entry
+// (ReportKinds.h, ReportKindPdfs.h): what a read gives writes a file that
+// reads again whole, to the same bytes (a file read whole need not write
+// back as its own bytes: a count longer than what remains is cut to it);
+// the tool's inspect of the bytes agrees with the reader on whether they
+// are whole; and the kind's page draws whatever the file holds, NaN and
+// infinities included.
 
 #include <QByteArray>
 #include <QString>
 
-#include "DialogUnits.h"
 #include "FileDamage.h"
 #include "FuzzSupport.h"
-#include "ReportPlot.h"
+#include "ReportKindPdfs.h"
+#include "ReportKinds.h"
 
 namespace fuzz {
 
@@ -19,29 +23,21 @@ inline qsizetype Units(std::initializer_list<const QString*> texts) {
   return units;
 }
 
-// decode(bytes, report) -> the damage found (FileDamage::None: whole);
-// encode(report).
-template <typename Report, typename Decode, typename Encode>
-void CheckRoundTrip(const Report& report, Decode decode, Encode encode) {
-  const QByteArray written = encode(report);
-  Report again;
-  FUZZ_CHECK(decode(written, again) == FileDamage::None);
-  FUZZ_CHECK(encode(again) == written);
-}
+// report: what the kind's reader made of input, damage: what it found.
+template <ReportKind K>
+void CheckReadReport(QByteArrayView input, const ReportFileOf<K>& report, FileDamage damage) {
+  using Info = ReportKindInfo<K>;
+  const QByteArray written = Info::Encode(report);
+  ReportFileOf<K> again;
+  FUZZ_CHECK(Info::Decode(written, again) == FileDamage::None);
+  FUZZ_CHECK(Info::Encode(again) == written);
 
-// The page draws whatever curve the file holds, NaN and infinities included.
-inline void CheckPlot(const ReportCurve& curve, bool temperature) {
-  const QSize plot = DluSize(kReportPlotDlu.width(), kReportPlotDlu.height());
-  PlotStyle style;
-  style.temperature = temperature;
-  const RenderedPlot rendered = RenderReportPlot(curve, plot, style);
-  FUZZ_CHECK(rendered.bitmap.size() == plot);
-}
+  const ReportKindEntry* entry = FindReportKind(QString::fromLatin1(Info::kToolName));
+  FUZZ_CHECK(entry && entry->kind == K);
+  FUZZ_CHECK(entry->inspect(input).complete == (damage == FileDamage::None));
 
-inline void CheckSignalPlot(const std::vector<float>& signal) {
-  const QSize plot = DluSize(kReportPlotDlu.width(), kReportPlotDlu.height());
-  const RenderedPlot rendered = RenderSignalPlot(signal, plot, PlotStyle{});
-  FUZZ_CHECK(rendered.bitmap.size() == plot);
+  const QSize plot = ReportPlotPixels();
+  FUZZ_CHECK(ReportKindPdf<K>::Plot(report, plot).bitmap.size() == plot);
 }
 
 }  // namespace fuzz

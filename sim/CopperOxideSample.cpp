@@ -39,6 +39,12 @@ double CopperOxideSample::PeakTemperatureC(double rateCPerMin, double hydrogenFr
   return FirstOrderPeakC(kReductionA * hydrogenFraction, kReductionE, rateCPerMin);
 }
 
+std::vector<ComponentTruth> CopperOxideSample::SampleTruth(
+    const TruthConditions& conditions) const {
+  const ReduciblePhase phase{"CuO", m_capacityMl, kReductionA, kReductionE};
+  return ReductionTruth({&phase, 1}, conditions);
+}
+
 std::string CopperOxideSample::Describe() const {
   char line[160];
   std::snprintf(line, sizeof line,

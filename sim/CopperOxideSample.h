@@ -33,6 +33,7 @@ class CopperOxideSample final : public SampleModel {
   void React(double h, double bedC, GasMix& tube, double tubeMl) override;
   void Reset() override;
   std::string Describe() const override;
+  std::vector<ComponentTruth> SampleTruth(const TruthConditions& conditions) const override;
 
   // Hydrogen that reduces the fresh sample in full, ml.
   double HydrogenCapacityMl() const { return m_capacityMl; }

@@ -48,10 +48,6 @@ inline constexpr double kBumpRecoveryS = 6.0;
 // 0.04 µV per ℃ of bed above room temperature (20 µV over a 500 ℃ ramp).
 inline constexpr double kMicroVoltsPerBedC = 0.04;
 
-// The loop's conditions: gas amounts are counted at 0 ℃ and 1 atm.
-inline constexpr double kNormalKPa = 101.325;
-inline constexpr double kZeroCelsiusK = 273.15;
-
 // Separate noise streams (added to the simulator's seed).
 inline constexpr std::uint32_t kDriftSeed = 3000;
 inline constexpr std::uint32_t kBumpSeed = 4000;

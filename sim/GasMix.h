@@ -15,12 +15,13 @@
 
 #include <array>
 
+#include "GasConstants.h"
+
 namespace kivsim {
 
 enum class Gas { N2, Ar, NH3, H2, CO2, NO, NO2, O2, SO2, C3H4, C2H6, C3H8, He };
 inline constexpr int kGasCount = 13;
-inline constexpr int kCodedGases = 12;        // codes 1..12 name the first twelve
-inline constexpr double kMlPerMmol = 22.414;  // molar volume at 0 ℃, 1 atm
+inline constexpr int kCodedGases = 12;  // codes 1..12 name the first twelve
 
 struct GasMix {
   std::array<double, kGasCount> amount{};

@@ -1,7 +1,5 @@
 #include "GasPathModel.h"
 
-#include "DetectorRealism.h"
-
 namespace kivsim {
 namespace {
 
@@ -10,8 +8,8 @@ constexpr double kSecondsPerMinute = 60.0;
 }  // namespace
 
 double NormalMlPerMl(double zoneC, double kPa) {
-  using namespace realism;
-  return kPa / kNormalKPa * kZeroCelsiusK / (zoneC + kZeroCelsiusK);
+  // The loop's gas counted at 0 ℃ and 1 atm.
+  return kPa / kNormalKPa * kKelvinOffset / (zoneC + kKelvinOffset);
 }
 
 GasPathModel::GasPathModel(double loopVolumeMl, std::unique_ptr<SampleModel> sample)

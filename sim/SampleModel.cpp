@@ -6,6 +6,7 @@
 #include "AcidSample.h"
 #include "CopperOxideSample.h"
 #include "PlatinumSample.h"
+#include "SupportedCopperOxideSample.h"
 
 namespace kivsim {
 
@@ -28,6 +29,9 @@ std::unique_ptr<SampleModel> MakeSample(SampleKind kind, double massG) {
       return std::make_unique<CopperOxideSample>(massG > 0 ? massG : kCopperOxideMassG);
     case SampleKind::Acid:
       return std::make_unique<AcidSample>(massG > 0 ? massG : kAcidMassG);
+    case SampleKind::SupportedCopperOxide:
+      return std::make_unique<SupportedCopperOxideSample>(massG > 0 ? massG
+                                                                    : kSupportedCopperOxideMassG);
     case SampleKind::Platinum:
       break;
   }
@@ -40,6 +44,8 @@ const char* SampleName(SampleKind kind) {
       return "cuo";
     case SampleKind::Acid:
       return "acid";
+    case SampleKind::SupportedCopperOxide:
+      return "cuo-supported";
     case SampleKind::Platinum:
       break;
   }

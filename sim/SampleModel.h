@@ -12,12 +12,10 @@
 #include <string>
 
 #include "GasMix.h"
+#include "SampleTruth.h"
 #include "SimConfig.h"
 
 namespace kivsim {
-
-inline constexpr double kGasConstant = 8.314;  // J/(mol·K)
-inline constexpr double kKelvinOffset = 273.15;
 
 class SampleModel {
  public:
@@ -30,6 +28,9 @@ class SampleModel {
   virtual void Reset() = 0;
   // One line for the status: what the sample is and how it stands.
   virtual std::string Describe() const = 0;
+  // The fresh sample's components under a temperature-programmed
+  // reduction; empty for a sample that is not studied by one.
+  virtual std::vector<ComponentTruth> SampleTruth(const TruthConditions&) const { return {}; }
   double MassG() const { return m_massG; }
 
   // Gas taken up since the sample was loaded (negative: given off), ml.

@@ -4,6 +4,7 @@
 // address first, because the program tells the peers apart by the last octet
 // of their address.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,9 @@ inline constexpr const char* kFlowModuleAddress = "127.0.0.31";
 inline constexpr const char* kRelayStationAddress = "127.0.0.32";
 
 // The sample in the tube (see the sample models for what each one does).
-enum class SampleKind { Platinum, CopperOxide, Acid };
+enum class SampleKind { Platinum, CopperOxide, Acid, SupportedCopperOxide };
+inline constexpr std::array kSampleKinds = {SampleKind::Platinum, SampleKind::CopperOxide,
+                                            SampleKind::SupportedCopperOxide, SampleKind::Acid};
 
 struct SimConfig {
   std::string host = "127.0.0.1";  // the program's address

@@ -68,13 +68,15 @@ bool ReadDecimal(const std::string& text, const std::string& what, double low, d
 }
 
 bool ReadSample(const std::string& text, SampleKind& sample, std::string& error) {
-  for (SampleKind kind : {SampleKind::Platinum, SampleKind::CopperOxide, SampleKind::Acid}) {
+  std::string names;
+  for (SampleKind kind : kSampleKinds) {
     if (text == SampleName(kind)) {
       sample = kind;
       return true;
     }
+    names += (names.empty() ? "" : ", ") + std::string(SampleName(kind));
   }
-  error = "--sample: one of pt, cuo, acid, not '" + text + "'";
+  error = "--sample: one of " + names + ", not '" + text + "'";
   return false;
 }
 
@@ -212,9 +214,13 @@ std::string SimUsage() {
          "  --samples-per-poll N    detector samples in each poll answer, 0..1000 (default 10)\n"
          "  --seed N                seed of the readings' noise (default 1)\n"
          "  --sample KIND           the sample in the tube: pt (platinum catalyst, the\n"
-         "                          default), cuo (copper oxide, for TPR) or acid (solid\n"
-         "                          acid, for NH3-TPD)\n"
-         "  --mass G                sample mass in g (default: pt 0.2, cuo 0.05, acid 0.1)\n"
+         "                          default), cuo (copper oxide, for TPR),\n"
+         "                          cuo-supported (copper oxide partly dispersed on the\n"
+         "                          support, partly bulk: two overlapping TPR peaks near\n"
+         "                          250 and 300 ℃ at 10 ℃/min) or acid (solid acid, for\n"
+         "                          NH3-TPD)\n"
+         "  --mass G                sample mass in g (default: pt 0.2, cuo and\n"
+         "                          cuo-supported 0.05, acid 0.1)\n"
          "  --loop-volume ML        volume of each six-port valve's loop (default 0.5)\n"
          "  --speed N               furnace, zones, gas and chemistry run N times faster,\n"
          "                          0.1..1000 (default 1). The program still samples and\n"

@@ -6,12 +6,11 @@
 
 #include "CKIVDoc.h"
 #include "DesorptionReport.h"
-#include "DesorptionReportPdf.h"
 #include "PeakArea.h"
 #include "PulseReport.h"
-#include "PulseReportPdf.h"
 #include "QuantFit.h"
 #include "ReportCurve.h"
+#include "ReportKindPdfs.h"
 #include "SeriesFiles.h"
 #include "ToolArgs.h"
 #include "ToolCommands.h"
@@ -262,9 +261,10 @@ int RunPulse(const QStringList& args, ToolOutput& out) {
   // A page opened afresh shows no surface area yet.
   const PulseResults r = ComputePulseResults(in, 0.0f);
   if (source.pdf) PrepareOutput(*source.pdf);
-  if (source.pdf && !WritePulseReportPdf(*source.pdf, ProgramReportTexts(), CKIVDoc{},
-                                         PulseReportOf(in, r, CopyReportCurve(doc)), in.density,
-                                         r.particleSize.value_or(0.0f)))
+  if (source.pdf &&
+      !ReportKindPdf<ReportKind::Pulse>::Write(*source.pdf, ProgramReportTexts(), CKIVDoc{},
+                                               PulseReportOf(in, r, CopyReportCurve(doc)),
+                                               {in.density, r.particleSize.value_or(0.0f)}))
     return CannotWrite(out, *source.pdf);
   return Finish(out,
                 {{"V_r", OptionalFloatJson(r.residualVolume)},
@@ -311,7 +311,8 @@ int RunDesorption(const QStringList& args, ToolOutput& out) {
     report.peakArea = in.peakArea;
     report.desorbedVolume = r.desorbedVolume.value_or(0.0f);
     PrepareOutput(*source.pdf);
-    if (!WriteDesorptionReportPdf(*source.pdf, ProgramReportTexts(), CKIVDoc{}, report))
+    if (!ReportKindPdf<ReportKind::Desorption>::Write(*source.pdf, ProgramReportTexts(), CKIVDoc{},
+                                                      report, {}))
       return CannotWrite(out, *source.pdf);
   }
   return Finish(out,

@@ -1,15 +1,12 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
-#include "CCompareDoc.h"
 #include "CKIVDoc.h"
-#include "CompareSpreadsheet.h"
-#include "SafeFileWriter.h"
-#include "SeriesCsv.h"
+#include "ExportFormats.h"
 #include "SeriesFiles.h"
-#include "TextExports.h"
 #include "ToolArgs.h"
 #include "ToolCommands.h"
+#include "ToolHelp.h"
 #include "ToolInput.h"
 #include "ToolJson.h"
 
@@ -17,64 +14,51 @@ namespace {
 
 const QString kCommand = QStringLiteral("export");
 
-const char kHelp[] =
-    "usage: kiv7000-tool export FILE --to csv|txt|xlsx OUT [--range S:E] [--interval K]\n"
-    "Writes the data file's samples S..E (all without --range), every K+1-th:\n"
-    "  csv   UTF-8, comma, header time_s,signal_uV,temperature_C\n"
-    "  txt   the program's measurement text (UTF-16, tab-separated)\n"
-    "  xlsx  a one-curve spreadsheet, as the comparison page writes it\n"
-    "OUT is replaced whole or left as it was. Prints {\"path\", \"rows\", \"complete\"}.\n";
-
-// CSV and text are written as the file is read, a block at a time.
-bool WriteStreamed(const QString& format, DataFileReader& reader, const SampleRows& rows,
-                   const QString& path) {
-  const SampleSource samples = ReaderSamples(reader);
-  if (format == QStringLiteral("csv"))
-    return WriteFileSafely(
-        path, [&](QIODevice& device) { return WriteSeriesCsv(rows, samples, device); });
-  const CKIVDoc header;
-  return WriteFileSafely(
-      path, [&](QIODevice& device) { return WriteMeasurementText(header, rows, samples, device); });
+QStringList FormatNames() {
+  QStringList names;
+  for (const ExportFormat* format : ExportFormatsAt(ExportPlace::Tool))
+    names.append(QString::fromLatin1(format->name));
+  return names;
 }
 
-// The rows' samples as one curve of a comparison, every one exported: only
-// the rows are held, never the file.
-bool WriteSpreadsheet(DataFileReader& reader, const SampleRows& rows, const QString& name,
-                      const QString& path) {
-  CCompareDoc compare;
-  std::vector<std::int32_t> voltage;
-  std::vector<float> temperature;
-  voltage.reserve(static_cast<std::size_t>(RowCount(rows)));
-  temperature.reserve(static_cast<std::size_t>(RowCount(rows)));
-  if (!ForEachRow(rows, ReaderSamples(reader), [&](std::int64_t, std::int32_t v, float t) {
-        voltage.push_back(v);
-        temperature.push_back(t);
-      }))
-    return false;
-  compare.m_curveVolt.push_back(std::move(voltage));
-  compare.m_curveTemp.push_back(std::move(temperature));
-  compare.m_curveName.push_back(name);
-  compare.m_curveColor.push_back(0);
-  compare.m_exportStep = 0;
-  return WriteCompareSpreadsheet(compare, path);
+// Each format's line, its name in a column as wide as the longest and two.
+QByteArray Help() {
+  const QStringList names = FormatNames();
+  qsizetype width = 0;
+  for (const QString& name : names) width = std::max(width, name.size());
+  QByteArray help =
+      QStringLiteral(
+          "usage: kiv7000-tool export FILE --to %1 OUT [--range S:E] [--interval K]\n"
+          "Writes the data file's samples S..E (all without --range), every K+1-th:\n")
+          .arg(Alternatives(names))
+          .toUtf8();
+  for (const ExportFormat* format : ExportFormatsAt(ExportPlace::Tool))
+    help += "  " + QString::fromLatin1(format->name).leftJustified(width + 2).toUtf8() +
+            format->toolUsage + '\n';
+  return help +
+         "OUT is replaced whole or left as it was. Prints {\"path\", \"rows\", \"complete\"}.\n";
 }
 
 }  // namespace
+
+QString ExportFormatsHelp() {
+  return Alternatives(FormatNames());
+}
 
 int RunExport(const QStringList& args, ToolOutput& out) {
   const ToolArgs parsed(
       args, {QStringLiteral("--to"), QStringLiteral("--range"), QStringLiteral("--interval")});
   if (parsed.Help()) {
-    out.out = kHelp;
+    out.out = Help();
     return kExitOk;
   }
   if (!parsed.Ok()) return UsageError(out, kCommand, parsed.Error());
   if (parsed.Positional().size() != 2)
     return UsageError(out, kCommand, QStringLiteral("give FILE and OUT"));
-  const QString format = parsed.Value(QStringLiteral("--to")).value_or(QString());
-  if (format != QStringLiteral("csv") && format != QStringLiteral("txt") &&
-      format != QStringLiteral("xlsx"))
-    return UsageError(out, kCommand, QStringLiteral("--to takes csv, txt or xlsx"));
+  const ExportFormat* format = ExportFormatNamed(
+      ExportPlace::Tool, parsed.Value(QStringLiteral("--to")).value_or(QString()));
+  if (!format)
+    return UsageError(out, kCommand, QStringLiteral("--to takes %1").arg(OneOf(FormatNames())));
   const auto rangeText = parsed.Value(QStringLiteral("--range"));
   const auto range = rangeText ? ParseRange(*rangeText) : std::nullopt;
   if (rangeText && !range)
@@ -90,16 +74,18 @@ int RunExport(const QStringList& args, ToolOutput& out) {
   bool complete = true;
   if (const int status = OpenDataFile(source, reader, complete, out); status != kExitOk)
     return status;
-  // Without a range, every sample.
+  // Without a range, every sample; written as the file is read, a block at a
+  // time, under a header with no experiment information.
   const auto [start, end] = range.value_or(std::pair{0, std::max(reader.Count() - 1, 0)});
-  const SampleRows rows = RowsOf(start, end, *interval, reader.Count());
+  const CKIVDoc header;
+  ExportInputs in;
+  in.header = &header;
+  in.rows = RowsOf(start, end, *interval, reader.Count());
+  in.samples = ReaderSamples(reader);
+  in.curveName = QFileInfo(source).completeBaseName();
   PrepareOutput(path);
-  const bool written =
-      format == QStringLiteral("xlsx")
-          ? WriteSpreadsheet(reader, rows, QFileInfo(source).completeBaseName(), path)
-          : WriteStreamed(format, reader, rows, path);
-  if (!written) return CannotWrite(out, path);
+  if (!format->write(in, path)) return CannotWrite(out, path);
   out.out = JsonLine(
-      {{"path", path}, {"rows", static_cast<qint64>(RowCount(rows))}, {"complete", complete}});
+      {{"path", path}, {"rows", static_cast<qint64>(RowCount(in.rows))}, {"complete", complete}});
   return DoneStatus(complete);
 }

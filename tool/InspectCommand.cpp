@@ -3,17 +3,17 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "BinaryReader.h"
 #include "CKIVDoc.h"
 #include "CommandLimits.h"
-#include "ConcFile.h"
-#include "EquationFile.h"
-#include "ReportFiles.h"
+#include "ReportKinds.h"
 #include "SeriesFiles.h"
 #include "SettingsFile.h"
 #include "ToolArgs.h"
 #include "ToolCommands.h"
+#include "ToolHelp.h"
 #include "ToolInput.h"
 #include "ToolJson.h"
 #include "UaeTemplate.h"
@@ -22,13 +22,11 @@ namespace {
 
 const QString kCommand = QStringLiteral("inspect");
 
-const char kHelp[] =
+const char kHelpHead[] =
     "usage: kiv7000-tool inspect FILE [--as KIND]\n"
     "Prints the kind and every field of a file the program writes, as JSON:\n"
-    "  {\"kind\": KIND, \"complete\": true|false, ...fields}\n"
-    "KIND: data (.dat), calibration (.rat), settings (setInfo.ssi), template (.uae),\n"
-    "      pulse-report, heat-report, desorption-report (.rept, --as required),\n"
-    "      concentration (.conc), equation (.eqt).\n"
+    "  {\"kind\": KIND, \"complete\": true|false, ...fields}\n";
+const char kHelpTail[] =
     "A whole template also says whether it is \"valid\" (every value within the limits\n"
     "the program checks it against) and, when it is not, the \"reason\".\n"
     "A damaged file (cut short, with bytes left over, or of another kind) also says\n"
@@ -38,10 +36,7 @@ const char kHelp[] =
     "Without --as the kind follows the name as the program's Open does.\n"
     "Exit: 0 read whole, 1 cannot be read, 2 usage, 3 damaged (what could be read).\n";
 
-struct Inspection {
-  bool complete = true;
-  QJsonObject fields;
-};
+using Inspection = FileInspection;
 
 // A reader of one kind: false when the file cannot be read at all.
 using Reader = std::function<bool(const QString& path, Inspection& result)>;
@@ -107,12 +102,6 @@ bool InspectCalibration(const QString& path, Inspection& result) {
   return load.opened;
 }
 
-// What was wrong, beside "complete": false.
-void NoteDamage(Inspection& result, FileDamage damage) {
-  result.complete = damage == FileDamage::None;
-  if (!result.complete) result.fields["damage"] = DamageName(damage);
-}
-
 bool InspectSettings(const QString& path, Inspection& result) {
   CKIVDoc doc;
   ChartRanges ranges;
@@ -138,69 +127,93 @@ bool InspectTemplate(const QString& path, Inspection& result) {
   return true;
 }
 
-template <typename File, typename Decode, typename Json>
-Reader BytesReader(Decode decode, Json json) {
-  return [decode, json](const QString& path, Inspection& result) {
+// The report kinds are read by their entry (ReportKinds.h).
+Reader ReportReader(const ReportKindEntry& kind) {
+  return [&kind](const QString& path, Inspection& result) {
     QByteArray bytes;
     if (!ReadBytes(path, bytes)) return false;
-    File file;
-    const FileDamage damage = decode(bytes, file);
-    result.fields = json(file);
-    NoteDamage(result, damage);
+    result = kind.inspect(bytes);
     return true;
   };
 }
 
-// Whole only when the file holds just its 8 bytes and both are numbers.
-bool InspectEquation(const QString& path, Inspection& result) {
-  QByteArray bytes;
-  if (!ReadBytes(path, bytes)) return false;
-  EquationLine line;
-  const bool decoded = DecodeEquation(bytes, line);
-  if (decoded) result.fields = EquationJson(line);
-  NoteDamage(result, EquationDamage(bytes.size()));
-  if (!decoded) result.complete = false;
-  return true;
+// The kinds that are no report files, each with its line in the usage and
+// what in a name stands for it: the extension, or the character the
+// program's Open goes by (FileKindOf).
+struct OtherKind {
+  const char* name;
+  const char* help;
+  const char* extension;  // null: the name's character decides
+  FileKind fileKind;
+  Reader reader;  // null for the data file, which is written as it is read
+};
+
+const std::vector<OtherKind>& OtherKinds() {
+  static const std::vector<OtherKind> kinds{
+      {"data", "data (.dat)", nullptr, FileKind::Data, nullptr},
+      {"calibration", "calibration (.rat)", nullptr, FileKind::Calibration, InspectCalibration},
+      {"settings", "settings (setInfo.ssi)", "ssi", FileKind::Other, InspectSettings},
+      {"template", "template (.uae)", "uae", FileKind::Other, InspectTemplate},
+  };
+  return kinds;
 }
 
 const std::map<QString, Reader>& Readers() {
-  static const std::map<QString, Reader> readers{
-      {QStringLiteral("calibration"), InspectCalibration},
-      {QStringLiteral("settings"), InspectSettings},
-      {QStringLiteral("template"), InspectTemplate},
-      {QStringLiteral("pulse-report"),
-       BytesReader<PulseReportFile>(DecodePulseReport, PulseReportJson)},
-      {QStringLiteral("heat-report"),
-       BytesReader<HeatReportFile>(DecodeHeatReport, HeatReportJson)},
-      {QStringLiteral("desorption-report"),
-       BytesReader<DesorptionReportFile>(DecodeDesorptionReport, DesorptionReportJson)},
-      {QStringLiteral("concentration"), BytesReader<ConcFile>(DecodeConcFile, ConcJson)},
-      {QStringLiteral("equation"), InspectEquation},
-  };
+  static const std::map<QString, Reader> readers = [] {
+    std::map<QString, Reader> all;
+    for (const OtherKind& kind : OtherKinds())
+      if (kind.reader) all.emplace(QString::fromLatin1(kind.name), kind.reader);
+    for (const ReportKindEntry& kind : kReportKindEntries)
+      all.emplace(QString::fromLatin1(kind.toolName), ReportReader(kind));
+    return all;
+  }();
   return readers;
+}
+
+QStringList ToolNames(const std::vector<const ReportKindEntry*>& kinds) {
+  QStringList names;
+  for (const ReportKindEntry* kind : kinds) names.append(QString::fromLatin1(kind->toolName));
+  return names;
+}
+
+// "KIND: data (.dat), ... equation (.eqt).": the report kinds that share an
+// extension are named together, and need --as.
+QByteArray Help() {
+  QStringList items;
+  for (const OtherKind& kind : OtherKinds()) items.append(QString::fromLatin1(kind.help));
+  for (std::size_t i = 0; i < kReportKindCount;) {
+    const auto sharing =
+        ReportKindsWithExtension(QString::fromLatin1(kReportKindEntries[i].extension));
+    items.append(QStringLiteral("%1 (.%2%3)")
+                     .arg(ToolNames(sharing).join(QStringLiteral(", ")),
+                          QString::fromLatin1(kReportKindEntries[i].extension),
+                          sharing.size() > 1 ? QStringLiteral(", --as required") : QString()));
+    i += sharing.size();
+  }
+  return kHelpHead + FilledList(QStringLiteral("KIND: "), QStringLiteral("      "), items, 80) +
+         kHelpTail;
 }
 
 // The kind a name stands for; empty with the reason when it says none.
 QString KindOfName(const QString& path, QString& why) {
   const QString name = QFileInfo(path).fileName();
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QStringLiteral("rept")) {
-    why = QStringLiteral("a .rept file needs --as pulse-report|heat-report|desorption-report");
+  const auto reports = ReportKindsWithExtension(suffix);
+  if (reports.size() == 1) return QString::fromLatin1(reports.front()->toolName);
+  if (reports.size() > 1) {
+    why =
+        QStringLiteral("a .%1 file needs --as %2")
+            .arg(QString::fromLatin1(reports.front()->extension), Alternatives(ToolNames(reports)));
     return {};
   }
-  if (suffix == QStringLiteral("ssi")) return QStringLiteral("settings");
-  if (suffix == QStringLiteral("uae")) return QStringLiteral("template");
-  if (suffix == QStringLiteral("conc")) return QStringLiteral("concentration");
-  if (suffix == QStringLiteral("eqt")) return QStringLiteral("equation");
-  switch (FileKindOf(name)) {
-    case FileKind::Data:
-      return QStringLiteral("data");
-    case FileKind::Calibration:
-      return QStringLiteral("calibration");
-    default:
-      why = QStringLiteral("cannot tell the kind of %1; give --as KIND").arg(name);
-      return {};
-  }
+  for (const OtherKind& kind : OtherKinds())
+    if (kind.extension && suffix == QLatin1String(kind.extension))
+      return QString::fromLatin1(kind.name);
+  const FileKind fileKind = FileKindOf(name);
+  for (const OtherKind& kind : OtherKinds())
+    if (!kind.extension && kind.fileKind == fileKind) return QString::fromLatin1(kind.name);
+  why = QStringLiteral("cannot tell the kind of %1; give --as KIND").arg(name);
+  return {};
 }
 
 }  // namespace
@@ -208,7 +221,7 @@ QString KindOfName(const QString& path, QString& why) {
 int RunInspect(const QStringList& args, ToolOutput& out) {
   const ToolArgs parsed(args, {QStringLiteral("--as")});
   if (parsed.Help()) {
-    out.out = kHelp;
+    out.out = Help();
     return kExitOk;
   }
   if (!parsed.Ok()) return UsageError(out, kCommand, parsed.Error());

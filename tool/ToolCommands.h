@@ -15,6 +15,8 @@ int RunPulse(const QStringList& args, ToolOutput& out);
 int RunDesorption(const QStringList& args, ToolOutput& out);
 int RunFit(const QStringList& args, ToolOutput& out);
 int RunExport(const QStringList& args, ToolOutput& out);
+// The formats export --to takes, as the usage names them: "csv|txt|xlsx".
+QString ExportFormatsHelp();
 int RunReport(const QStringList& args, ToolOutput& out);
 
 // The whole command line after the program's name.

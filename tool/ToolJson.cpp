@@ -2,34 +2,12 @@
 
 #include <QJsonDocument>
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 
 #include "CKIVDoc.h"
-#include "ConcFile.h"
-#include "EquationFile.h"
-#include "ReportFiles.h"
 #include "SettingsFile.h"
 #include "UaeProgramEdit.h"
 
 namespace {
-
-constexpr int kFloatChars = 32;
-
-template <typename Values>
-QJsonArray IntArray(const Values& values) {
-  QJsonArray array;
-  for (const auto value : values) array.append(static_cast<qint64>(value));
-  return array;
-}
-
-template <typename Values>
-QJsonArray FloatArray(const Values& values) {
-  QJsonArray array;
-  for (const float value : values) array.append(FloatJson(value));
-  return array;
-}
 
 template <typename Values>
 QJsonArray FirstInts(const Values& values, std::int32_t count) {
@@ -58,9 +36,9 @@ QJsonObject GasEntryJson(const GasEntry& entry) {
 void AddGasPathStep(QJsonObject& step, const GasPathStep& record) {
   QJsonArray gas;
   for (const GasEntry& entry : record.gas) gas.append(GasEntryJson(entry));
-  step["outputs"] = IntArray(record.outputs);
+  step["outputs"] = IntArrayJson(record.outputs);
   step["gas"] = gas;
-  step["sixPort"] = IntArray(record.sixPort);
+  step["sixPort"] = IntArrayJson(record.sixPort);
   step["detector"] = record.detector;
 }
 
@@ -143,61 +121,18 @@ QString StepTypeName(UaeStepType type) {
   return {};
 }
 
-QJsonArray MarksJson(const std::vector<ReportMark>& marks) {
-  QJsonArray array;
-  for (const ReportMark& mark : marks) array.append(QJsonObject{{"x", mark.x}, {"y", mark.y}});
-  return array;
-}
-
 }  // namespace
-
-QJsonValue FloatJson(float value) {
-  if (!std::isfinite(value)) return QJsonValue(QJsonValue::Null);
-  char buffer[kFloatChars];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  double shortest = 0.0;
-  std::from_chars(buffer, result.ptr, shortest);
-  return shortest;
-}
-
-char* FormatJsonFloat(char* at, float value) {
-  if (!std::isfinite(value)) return std::strcpy(at, "null") + 4;
-  // The shortest form of the float chooses between plain and exponent as Qt
-  // writes the double FloatJson reads back from it (QLocale::
-  // FloatingPointShortest, 'g': the shorter, plain on a tie), with the same
-  // digits. Only whole numbers differ: Qt writes those a double holds exactly
-  // as integers, so 1e+15 is 1000000000000000 and -0 is 0.
-  char* end = std::to_chars(at, at + kFloatChars, value).ptr;
-  const bool exponent = std::find(at, end, 'e') != end;
-  if (!exponent) {
-    if (end - at == 2 && at[0] == '-' && at[1] == '0') {
-      at[0] = '0';
-      return at + 1;
-    }
-    return end;
-  }
-  double shortest = 0.0;
-  std::from_chars(at, end, shortest);
-  constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
-  if (std::trunc(shortest) == shortest && std::fabs(shortest) <= kExactIntegers)
-    return std::to_chars(at, at + kFloatChars, static_cast<std::int64_t>(shortest)).ptr;
-  return end;
-}
-
-QJsonValue OptionalFloatJson(const std::optional<float>& value) {
-  return value ? FloatJson(*value) : QJsonValue(QJsonValue::Null);
-}
 
 QJsonObject SeriesJson(const CKIVDoc& doc) {
   return {{"samples", doc.SampleCount()},
-          {"voltage", IntArray(doc.m_voltage)},
-          {"temperature", FloatArray(doc.m_temperature)}};
+          {"voltage", IntArrayJson(doc.m_voltage)},
+          {"temperature", FloatArrayJson(doc.m_temperature)}};
 }
 
 QJsonObject CalibrationJson(const CKIVDoc& doc) {
   return {{"points", static_cast<qint64>(std::min(doc.m_calX.size(), doc.m_calY.size()))},
-          {"x", FloatArray(doc.m_calX)},
-          {"y", FloatArray(doc.m_calY)}};
+          {"x", FloatArrayJson(doc.m_calX)},
+          {"y", FloatArrayJson(doc.m_calY)}};
 }
 
 QJsonObject SettingsJson(const CKIVDoc& doc, const ChartRanges& ranges) {
@@ -205,17 +140,17 @@ QJsonObject SettingsJson(const CKIVDoc& doc, const ChartRanges& ranges) {
   for (const ValveGasRecord& record : doc.m_settingsReserved.valveGas) {
     QJsonArray texts;
     for (const QString& text : record.texts) texts.append(text);
-    valveGas.append(
-        QJsonObject{{"flag", record.flag}, {"texts", texts}, {"values", IntArray(record.values)}});
+    valveGas.append(QJsonObject{
+        {"flag", record.flag}, {"texts", texts}, {"values", IntArrayJson(record.values)}});
   }
-  return {{"flowRange", IntArray(doc.m_flowRange)},
+  return {{"flowRange", IntArrayJson(doc.m_flowRange)},
           {"overshoot", doc.m_overshoot},
           {"signalRange", FloatJson(ranges.signalRange)},
           {"timeRange", FloatJson(ranges.timeRange)},
           {"loopVolume", FloatJson(doc.m_loopVolume)},
           {"bridgeVoltage", doc.m_bridgeVoltage},
-          {"reservedPerChannel", IntArray(doc.m_settingsReserved.perChannel)},
-          {"reservedGeneral", IntArray(doc.m_settingsReserved.general)},
+          {"reservedPerChannel", IntArrayJson(doc.m_settingsReserved.perChannel)},
+          {"reservedGeneral", IntArrayJson(doc.m_settingsReserved.general)},
           {"valveGas", valveGas},
           {"fileName", doc.m_fileName}};
 }
@@ -232,66 +167,6 @@ QJsonObject TemplateJson(const CKIVDoc& doc) {
     steps.append(step);
   }
   return {{"steps", steps}};
-}
-
-QJsonObject HeatReportJson(const HeatReportFile& r) {
-  return {{"voltage", IntArray(r.voltages)}, {"temperature", FloatArray(r.temperatures)},
-          {"stdPeakArea", r.stdPeakArea},    {"peakArea", r.peakArea},
-          {"amount", FloatJson(r.amount)},   {"marks", MarksJson(r.marks)}};
-}
-
-QJsonObject PulseReportJson(const PulseReportFile& r) {
-  return {{"voltage", IntArray(r.voltages)},
-          {"sampleName", r.sampleName},
-          {"operatorName", r.operatorName},
-          {"titrationTemperature", r.temperature},
-          {"weight", r.weight},
-          {"amountMl", FloatJson(r.amountMl)},
-          {"amountMmol", FloatJson(r.amountMmol)},
-          {"stdPeakArea", r.stdPeakArea},
-          {"stdPeakVolume", FloatJson(r.stdPeakVolume)},
-          {"pulseCount", r.pulseCount},
-          {"residualArea", r.residualArea},
-          {"residualVolume", FloatJson(r.residualVolume)},
-          {"adsorbedVolume", FloatJson(r.adsorbedVolume)},
-          {"atomicMass", r.atomicMass},
-          {"crossSection", r.crossSection},
-          {"massFraction", r.massFraction},
-          {"stoichiometry", r.stoichiometry},
-          {"dispersion", FloatJson(r.dispersion)},
-          {"surfaceArea", FloatJson(r.surfaceArea)}};
-}
-
-QJsonObject DesorptionReportJson(const DesorptionReportFile& r) {
-  return {{"voltage", IntArray(r.voltages)},
-          {"sampleName", r.sampleName},
-          {"operatorName", r.operatorName},
-          {"desorptionTemperature", r.temperature},
-          {"weight", r.weight},
-          {"amountMl", FloatJson(r.amountMl)},
-          {"amountMmol", FloatJson(r.amountMmol)},
-          {"stdPeakArea", r.stdPeakArea},
-          {"stdPeakVolume", FloatJson(r.stdPeakVolume)},
-          {"peakArea", r.peakArea},
-          {"desorbedVolume", FloatJson(r.desorbedVolume)}};
-}
-
-QJsonObject ConcJson(const ConcFile& f) {
-  return {{"curve", FloatArray(f.curve)},
-          {"sampleName", f.sampleName},
-          {"operatorName", f.operatorName},
-          {"area", f.area},
-          {"amount", FloatJson(f.amount)},
-          {"weight", f.weight},
-          {"year", f.year},
-          {"month", f.month},
-          {"day", f.day},
-          {"flow", f.flow},
-          {"unitLabel", f.unitLabel}};
-}
-
-QJsonObject EquationJson(const EquationLine& line) {
-  return {{"k", FloatJson(line.k)}, {"b", FloatJson(line.b)}};
 }
 
 QByteArray JsonLine(const QJsonObject& object) {

@@ -1,9 +1,7 @@
 #pragma once
-// The JSON of every file the program writes, field by field, under the names
-// the program's own structures give them. Numbers that are stored as 32-bit
-// floats are written with the shortest digits that read back as the same
-// float (0.44615385, not 0.4461538493633270); a value that is not a finite
-// number is written as null, which JSON has in place of NaN and infinity.
+// The JSON of the files the program writes that are no report files (those
+// are their kinds' entries, ReportKinds.h), field by field, under the names
+// the program's own structures give them, with the numbers of FieldJson.h.
 //
 // Threads: any; plain functions.
 
@@ -12,20 +10,10 @@
 #include <QJsonValue>
 #include <optional>
 
+#include "FieldJson.h"
+
 class CKIVDoc;
 struct ChartRanges;
-struct ConcFile;
-struct DesorptionReportFile;
-struct EquationLine;
-struct HeatReportFile;
-struct PulseReportFile;
-
-QJsonValue FloatJson(float value);
-// The characters that JsonLine writes for FloatJson(value) in an array,
-// written at `at` (room for 32); returns the end. For the long arrays that
-// are written as they are read, without a QJsonValue per number.
-char* FormatJsonFloat(char* at, float value);
-QJsonValue OptionalFloatJson(const std::optional<float>& value);
 
 // "samples", "voltage", "temperature".
 QJsonObject SeriesJson(const CKIVDoc& doc);
@@ -34,11 +22,6 @@ QJsonObject CalibrationJson(const CKIVDoc& doc);
 QJsonObject SettingsJson(const CKIVDoc& doc, const ChartRanges& ranges);
 // "steps": each {"code", "type", ...the step's record}.
 QJsonObject TemplateJson(const CKIVDoc& doc);
-QJsonObject HeatReportJson(const HeatReportFile& report);
-QJsonObject PulseReportJson(const PulseReportFile& report);
-QJsonObject DesorptionReportJson(const DesorptionReportFile& report);
-QJsonObject ConcJson(const ConcFile& file);
-QJsonObject EquationJson(const EquationLine& line);
 
 // Compact, one line, ending in a line feed.
 QByteArray JsonLine(const QJsonObject& object);

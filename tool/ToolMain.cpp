@@ -6,11 +6,12 @@
 #include "KivVersion.h"
 #include "Language.h"
 #include "ToolCommands.h"
+#include "ToolHelp.h"
 #include "ToolInput.h"
 
 namespace {
 
-const char kHelp[] =
+const char kHelpHead[] =
     "usage: kiv7000-tool COMMAND ARGS...\n"
     "The program's files and reports without a window; results as JSON on\n"
     "standard output.\n"
@@ -18,8 +19,8 @@ const char kHelp[] =
     "  area FILE --range S:E                peak area of a data file's range\n"
     "  pulse ...                            pulse chemisorption results\n"
     "  desorption ...                       desorption results\n"
-    "  fit X,Y X,Y ...                      the fit page's line fit\n"
-    "  export FILE --to csv|txt|xlsx OUT    a data file for other programs\n"
+    "  fit X,Y X,Y ...                      the fit page's line fit\n";
+const char kHelpTail[] =
     "  report FILE.rept --as KIND --pdf OUT the PDF of a saved report\n"
     "Option, before or after the COMMAND:\n"
     "  --lang zh|en   language of the PDFs, spreadsheets and text exports\n"
@@ -97,7 +98,10 @@ int RunTool(const QStringList& commandLine, ToolOutput& out) {
   if (!ChooseToolLanguage(args, language, out)) return kExitUsage;
   if (args.isEmpty()) return UsageError(out, {}, QStringLiteral("give a COMMAND"));
   if (args.front() == QStringLiteral("--help") || args.front() == QStringLiteral("help")) {
-    out.out = kHelp;
+    out.out = kHelpHead +
+              CommandLine(QStringLiteral("  export FILE --to %1 OUT").arg(ExportFormatsHelp()),
+                          "a data file for other programs") +
+              kHelpTail;
     return kExitOk;
   }
   if (args.front() == QStringLiteral("--version")) {

@@ -106,24 +106,24 @@
         <translation>Baseline stability criterion</translation>
     </message>
     <message>
-        <source>调零次数(&gt;2)：</source>
-        <translation>Zeroing count (&gt;2):</translation>
-    </message>
-    <message>
-        <source>电压变动范围(&gt;5)：±</source>
-        <translation>Voltage band (&gt;5): ±</translation>
-    </message>
-    <message>
         <source>确定</source>
         <translation>OK</translation>
     </message>
     <message>
-        <source>电压变动范围不能小于6uv！</source>
-        <translation>The voltage band must not be below 6uv.</translation>
+        <source>调零次数(&gt;%1)：</source>
+        <translation>Zeroing count (&gt;%1):</translation>
     </message>
     <message>
-        <source>调零次数不能少于3次！</source>
-        <translation>The zeroing count must be at least 3.</translation>
+        <source>电压变动范围(&gt;%1)：±</source>
+        <translation>Voltage band (&gt;%1): ±</translation>
+    </message>
+    <message>
+        <source>电压变动范围不能小于%1uv！</source>
+        <translation>The voltage band must not be below %1uv.</translation>
+    </message>
+    <message>
+        <source>调零次数不能少于%1次！</source>
+        <translation>The zeroing count must be at least %1.</translation>
     </message>
 </context>
 <context>
@@ -1406,10 +1406,6 @@ Do you want to replace it?</translation>
         <translation>Temp.:</translation>
     </message>
     <message>
-        <source>℃(0-50,精度0.1)</source>
-        <translation>℃ (0-50, step 0.1)</translation>
-    </message>
-    <message>
         <source>确定</source>
         <translation>OK</translation>
     </message>
@@ -1420,6 +1416,10 @@ Do you want to replace it?</translation>
     <message>
         <source>温度 无效！</source>
         <translation>Temperature is invalid.</translation>
+    </message>
+    <message>
+        <source>℃(%1-%2,精度0.1)</source>
+        <translation>℃ (%1-%2, step 0.1)</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,9 @@
 // The main window: menu bar, the large-button toolbar, the status bar of live
 // readings and the tabbed page area. It owns the program's timers and the
 // state their work needs, and it is the window whose caption shows the link.
+// It wires commands to their work, timers to their ticks and pages to their
+// documents; the bars (FrameMenus, StatusBarPanes), the chart commands
+// (ChartCommands) and the dialogs keep their own behaviour.
 //
 // Main thread only. The frame holds references to the services and documents
 // that the application object owns and outlives it.
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,19 +25,24 @@
 #include "CrashSnapshotClaim.h"
 #include "CrashSnapshotFile.h"
 #include "FrameHooks.h"
+#include "FrameMenus.h"
+#include "FrameTimers.h"
 #include "FurnacePositioner.h"
 #include "HeatingMonitor.h"
 #include "LiveReadings.h"
+#include "ManualHeatingOpener.h"
 #include "ReportContext.h"
 #include "RunCounters.h"
+#include "SafeStateOffer.h"
 #include "SampledReadings.h"
+#include "StatusBarPanes.h"
 #include "StatusRefresh.h"
 #include "StepContext.h"
+#include "UserProgramOpener.h"
 
 class CChildFrame;
 class CommandJournal;
 struct CommandedState;
-class CUAEDlg;
 class CReportDlg;
 class CChildFrame1;
 class CKIVOpenView;
@@ -42,6 +51,7 @@ class CCompareView;
 class ChartBase;
 enum class ZoomAxis;
 enum class ValueMode : std::int32_t;
+enum ConcUnit : std::int32_t;
 class Pause;
 class CCompareDoc;
 class CKIVDoc;
@@ -51,13 +61,10 @@ class CommandSender;
 class LinkControl;
 class Prompts;
 class QAction;
-class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
-class QMenu;
 class QSettings;
-class QTimer;
 class QToolBar;
 
 struct FrameServices {
@@ -76,16 +83,14 @@ struct FrameDocuments {
   CCompareDoc& compare;
 };
 
-class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, public StatusPanes {
+class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks {
   Q_OBJECT
  public:
-  static constexpr int kPaneCount = 6;
-  static constexpr std::array<int, kPaneCount> kPaneWidths = {300, 100, 120, 150, 150, 150};
-  static constexpr int kFlowChannelsShown = 3;
+  static constexpr int kPaneCount = StatusBarPanes::kCount;
 
   static constexpr QSize kFirstSize{1280, 800};
 
-  enum class MenuKind { Main, LivePage };
+  using MenuKind = FrameMenus::Kind;
 
   // Where the window first opens on a screen whose free area is `available`.
   static QRect FirstGeometry(const QRect& available, const QSize& wanted, int titleBar);
@@ -150,7 +155,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   // asks whether to stop everything (sent as soon as the instrument is
   // connected) or to keep watching (the heating monitor resumes).
   void OfferSafeState(const CommandedState& state);
-  bool SafeStatePending() const { return m_safeStatePending; }
+  bool SafeStatePending() const { return m_safeState.Pending(); }
   // The close when nobody can answer (a signal to end): every activity
   // stopped as if agreed to, then the window's close.
   void CloseUnattended();
@@ -166,12 +171,12 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
 
   // 0 live page, 1 opened data file, 2 comparison; -1 when no page is active.
   int ActivePageIndex() const;
-  MenuKind CurrentMenu() const { return m_menuKind; }
-  QString PaneText(int pane) const;
-  void SetPaneText(int pane, const QString& text) override;
-  QLabel* Pane(int pane) const { return m_panes[pane]; }
-  QAction* Action(int id) const;
-  QToolBar* ToolBar() const { return m_toolbar; }
+  MenuKind CurrentMenu() const { return m_menus->Current(); }
+  QString PaneText(int pane) const { return m_panes->Text(pane); }
+  void SetPaneText(int pane, const QString& text) { m_panes->SetPaneText(pane, text); }
+  QLabel* Pane(int pane) const { return m_panes->Pane(pane); }
+  QAction* Action(int id) const { return m_menus->Action(id); }
+  QToolBar* ToolBar() const { return m_menus->ToolBar(); }
   QMdiArea* PageArea() const { return m_pages; }
   CChildFrame1* LivePage() const { return m_livePage; }
   // The document and chart of the active page; null on the comparison page.
@@ -198,36 +203,16 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void showEvent(QShowEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateMenus();
-  void CreateToolbar();
-  void CreateStatusBar();
-  void PaintToolbarIcons();
-  QAction* AddAction(int id, const QString& text);
-  void ShowMenu(MenuKind kind);
   void OnPageActivated(QMdiSubWindow* page);
   void OnLook(int id);
   std::map<int, std::function<void()>> CommandWork();
-  void StartCut(CKIVDoc& doc);
-  void StartDeletion(CKIVDoc& doc);
-  void RestoreDeletion(CKIVDoc& doc);
-  void StartReadout(CKIVDoc& doc);
-  void FlipSignal(CKIVDoc& doc);
-  void StartSmoothing(CKIVDoc& doc);
   void OpenComparePage();
   void ShowLivePage();
-  void StartCompareCut();
-  void StartCompareDeletion();
-  void StartCompareReadout();
-  void CompareDeletionTick();
   void OpenKissinger();
   void AddToComparison(const CKIVDoc& doc);
   void SaveComparison();
   void ShowAbout();
-  // The guide of the language the program speaks, in a window of its own.
-  void ShowUserGuide();
   void MainTick();
-  void SafeStateTick();
   void FollowInJournal();
   bool RunClose(Prompts& prompts, bool withWindows);
   void HeatMonitorTick();
@@ -235,12 +220,11 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void PulseLoopTick();
   void RangeDeletionTick();
   void RangeSmoothingTick();
+  // The range check of the report command; a notice when refused.
   bool ValidateRange(CKIVDoc& doc);
   void RedrawActive();
   void ShowWarningLater(const QString& text, std::function<void()> whenClosed);
-  void OnProcessing(int id);
-  void OpenHeating();
-  void NewHeatingDialog(QWidget* owner);
+  void OnProcessing(ConcUnit unit);
   void Zoom(bool in, ZoomAxis axis);
   void SaveData();
   void AskValue(ValueMode mode, CKIVView* chart);
@@ -248,7 +232,6 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenDataFile();
   void OpenedPageSaved(const QString& path);
   void OpenSettings();
-  void OpenUserProgram();
   void OpenExperimentInfo();
   void OnReport();
   void OpenReportContainer();
@@ -259,27 +242,17 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   void OpenTemperatureLine();
   ReportContext MakeReportContext();
   void OpenGasPath();
-  template <class Dialog, class... Args>
-  Dialog* OpenModeless(QWidget* owner, Args&&... args);
-  void AdoptDialogsOf(QWidget* panel);
-  void CloseEveryDialog();
 
   FrameServices m_services;
   FrameDocuments m_docs;
   std::map<int, std::function<void()>> m_commandWork;
-  std::map<int, QAction*> m_actions;
-  std::map<int, QTimer*> m_timers;
-  QActionGroup* m_lookGroup = nullptr;
-  QMenu* m_mainMenus[5] = {};
-  QMenu* m_liveMenus[5] = {};
-  MenuKind m_menuKind = MenuKind::Main;
-  QToolBar* m_toolbar = nullptr;
-  std::array<QLabel*, kPaneCount> m_panes{};
+  std::unique_ptr<FrameMenus> m_menus;
+  std::unique_ptr<StatusBarPanes> m_panes;
+  FrameTimers m_timers{*this, [this](int id) { OnTimer(id); }};
   QMdiArea* m_pages = nullptr;
   CChildFrame1* m_livePage = nullptr;
   CChildFrame* m_openPage = nullptr;
   QPointer<CChildFrame> m_shownPage;
-  QPointer<CUAEDlg> m_editor;
   QPointer<CReportDlg> m_reportDlg;
   CKIVOpenView* m_openView = nullptr;
   CChildFrame* m_comparePage = nullptr;
@@ -294,13 +267,13 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks, 
   RunCounters m_run;
   HeatingWatch m_heating;  // m_heatTarget is its target
   StepContext m_steps;
+  SafeStateOffer m_safeState;
+  ManualHeatingOpener m_heatingOpener;
+  UserProgramOpener m_editorOpener;
   std::int32_t m_zeroOffset = 0;  // µV, set by the zeroing command
   std::function<void()> m_onClosing;
   CommandJournal* m_journal = nullptr;
-  bool m_safeStatePending = false;
-  std::int32_t m_safeStateWait = 0;  // ticks spent waiting for the flow module
-  bool m_flowStopPending = false;    // the safe state went before the flow module came
-  bool m_unattended = false;         // closing on a signal: nobody answers
+  bool m_unattended = false;  // closing on a signal: nobody answers
   bool m_refusalShown = false;
   std::uint8_t m_programWasRunning = 0;
   CrashSnapshotClaim m_recoveredSnapshot;

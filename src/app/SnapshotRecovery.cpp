@@ -7,6 +7,7 @@
 #include "CMainFrame.h"
 #include "CrashSnapshot.h"
 #include "CrashSnapshotClaim.h"
+#include "InstrumentFigures.h"
 #include "Prompts.h"
 #include "SeriesFiles.h"
 
@@ -15,8 +16,6 @@ namespace {
 struct RecoveryText {
   Q_DECLARE_TR_FUNCTIONS(SnapshotRecovery)
 };
-
-constexpr double kSampleSeconds = 0.2;
 
 // Deleting cannot be undone, so the answer is asked for twice.
 void DeleteIfConfirmed(CrashSnapshotClaim& claim, Prompts& prompts) {

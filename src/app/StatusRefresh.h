@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "InstrumentFigures.h"
 #include "LiveReadings.h"
 #include "SampledReadings.h"
 
@@ -27,7 +28,7 @@ class StatusRefresh {
   static constexpr int kVoltagePane = 1;
   static constexpr int kBedPane = 2;
   static constexpr int kFirstFlowPane = 3;
-  static constexpr int kChannels = 3;
+  static constexpr int kChannels = kGasChannelCount;
   static constexpr std::int32_t kHoldTicks = 15;
   static constexpr std::int32_t kHoldCap = 100;
 

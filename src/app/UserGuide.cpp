@@ -1,10 +1,20 @@
 #include "UserGuide.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "Prompts.h"
+
+namespace {
+// Told by the main window's Help menu: the text keeps its translation context.
+struct FrameText {
+  Q_DECLARE_TR_FUNCTIONS(CMainFrame)
+};
+}  // namespace
 
 QString UserGuideFileFor(const QString& executableDir, Language language) {
   const QString name = QStringLiteral("guide_%1.html").arg(LanguageCode(language));
@@ -17,6 +27,14 @@ QString UserGuideFileFor(const QString& executableDir, Language language) {
     if (QFileInfo(file).isFile()) return file;
   }
   return {};
+}
+
+void ShowUserGuide(QWidget* owner, Prompts& prompts) {
+  const QString file = UserGuideFileFor(QCoreApplication::applicationDirPath(), CurrentLanguage());
+  if (file.isEmpty()) return prompts.Notice(FrameText::tr("未找到用户指南。"));
+  auto* guide = new CUserGuideDlg(file, owner);
+  guide->setAttribute(Qt::WA_DeleteOnClose);
+  guide->show();
 }
 
 CUserGuideDlg::CUserGuideDlg(const QString& file, QWidget* parent) : QDialog(parent) {

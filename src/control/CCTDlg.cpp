@@ -57,7 +57,8 @@ CCTDlg::CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, 
   grid->addWidget(m_category, 0, 1, 1, 2);
   grid->addWidget(new QLabel(tr("温度：")), 1, 0, Qt::AlignRight);
   grid->addWidget(m_tempEdit, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("℃(50-200)")), 1, 2);
+  grid->addWidget(new QLabel(QStringLiteral("℃(%1)").arg(LimitBoundsText(LimitId::ZoneTemp))), 1,
+                  2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(m_startButton);

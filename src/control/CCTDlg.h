@@ -25,9 +25,6 @@ class QPushButton;
 class CCTDlg : public QDialog {
   Q_OBJECT
  public:
-  static constexpr int kZoneTempMin = LimitMin(LimitId::ZoneTemp);
-  static constexpr int kZoneTempMax = LimitMax(LimitId::ZoneTemp);
-
   // zone: 0 TCD, 1 six-port valve, 2 steam generator, 3 heated lines.
   CCTDlg(int zone, PanelMode mode, CKIVDoc& doc, CommandSender& commands, Prompts& prompts,
          QWidget* parent = nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CKIVDoc.h"
+#include "CommandLimits.h"
 #include "CommandSender.h"
 #include "DialogUnits.h"
 #include "FrameHooks.h"
@@ -116,16 +117,19 @@ void CHeatDlg::BuildWidgets() {
   const struct {
     const char* name;
     QLineEdit* edit;
-    const char* range;
-  } rows[] = {{QT_TR_NOOP("温度："), m_tempEdit, "℃(0-1200)"},
-              {QT_TR_NOOP("升温速率："), m_rateEdit, "℃/min(1-30)"},
-              {QT_TR_NOOP("恒温时间："), m_holdEdit, "min(0-9999)"}};
+    const char* unit;
+    LimitId limit;
+  } rows[] = {{QT_TR_NOOP("温度："), m_tempEdit, "℃", LimitId::HeatTemp},
+              {QT_TR_NOOP("升温速率："), m_rateEdit, "℃/min", LimitId::HeatRate},
+              {QT_TR_NOOP("恒温时间："), m_holdEdit, "min", LimitId::HeatHold}};
   edits->addWidget(m_segmentLabel, 0, 0, 1, 3);
   int r = 1;
   for (const auto& row : rows) {
     edits->addWidget(new QLabel(tr(row.name)), r, 0, Qt::AlignRight);
     edits->addWidget(row.edit, r, 1);
-    edits->addWidget(new QLabel(QString::fromUtf8(row.range)), r, 2);
+    edits->addWidget(new QLabel(QStringLiteral("%1(%2)").arg(QString::fromUtf8(row.unit),
+                                                             LimitBoundsText(row.limit))),
+                     r, 2);
     ++r;
   }
   edits->setColumnStretch(3, 1);
@@ -146,7 +150,8 @@ void CHeatDlg::BuildWidgets() {
   auto* coldLayout = new QHBoxLayout(cold);
   coldLayout->addWidget(new QLabel(tr("温度：")));
   coldLayout->addWidget(m_coldEdit);
-  coldLayout->addWidget(new QLabel(QStringLiteral("℃(0 ~ -160)")));
+  coldLayout->addWidget(
+      new QLabel(QStringLiteral("℃(%1 ~ %2)").arg(kColdTempMax).arg(kColdTempMin)));
   coldLayout->addStretch(1);
   coldLayout->addWidget(m_coldButton);
 

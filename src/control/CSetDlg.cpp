@@ -35,7 +35,7 @@ constexpr int kNoticeWidth = 220;  // px; the notice wraps inside it
 
 QComboBox* ChannelList() {
   auto* list = new QComboBox;
-  list->addItems({QStringLiteral("MFC-1"), QStringLiteral("MFC-2"), QStringLiteral("MFC-3")});
+  for (int c = 1; c <= kGasChannelCount; ++c) list->addItem(QStringLiteral("MFC-%1").arg(c));
   list->setCurrentIndex(0);
   return list;
 }
@@ -145,7 +145,8 @@ QGroupBox* CSetDlg::MakeOvershootGroup() {
   m_overshootEdit = NumberEdit();
   auto* ok = GroupButton(OkCaption());
   ok->setObjectName(QStringLiteral("overshootOk"));
-  AddEditRow(grid, 0, tr("数值："), m_overshootEdit, QStringLiteral("(1-10)"), ok);
+  AddEditRow(grid, 0, tr("数值："), m_overshootEdit,
+             QStringLiteral("(%1)").arg(LimitBoundsText(LimitId::Overshoot)), ok);
   connect(m_overshootEdit, &QLineEdit::returnPressed, this, &CSetDlg::OnOvershootOk);
   connect(ok, &QPushButton::clicked, this, &CSetDlg::OnOvershootOk);
   return group;
@@ -169,7 +170,8 @@ QGroupBox* CSetDlg::MakeBridgeVoltageGroup() {
   m_bridgeVoltageEdit = NumberEdit();
   auto* ok = GroupButton(OkCaption());
   ok->setObjectName(QStringLiteral("bridgeVoltageOk"));
-  AddEditRow(grid, 0, tr("桥压："), m_bridgeVoltageEdit, QStringLiteral("v(0-14)"), ok);
+  AddEditRow(grid, 0, tr("桥压："), m_bridgeVoltageEdit,
+             QStringLiteral("v(%1)").arg(LimitBoundsText(LimitId::BridgeVoltage)), ok);
   connect(m_bridgeVoltageEdit, &QLineEdit::returnPressed, this, &CSetDlg::OnBridgeVoltageOk);
   connect(ok, &QPushButton::clicked, this, &CSetDlg::OnBridgeVoltageOk);
   return group;

@@ -34,8 +34,6 @@ class CSetDlg : public QDialog {
  public:
   static constexpr int kPurgeTickMs = 1000;
   static constexpr int kPurgeSeconds = 60;
-  static constexpr int kOvershootMin = LimitMin(LimitId::Overshoot);
-  static constexpr int kOvershootMax = LimitMax(LimitId::Overshoot);
 
   CSetDlg(CKIVDoc& doc, CommandSender& commands, Prompts& prompts, QSettings& settings,
           QWidget* parent = nullptr);

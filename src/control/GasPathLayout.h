@@ -11,6 +11,8 @@
 #include <array>
 #include <vector>
 
+#include "InstrumentFigures.h"
+
 struct PanelPoint {
   int x = 0;
   int y = 0;
@@ -32,10 +34,13 @@ inline constexpr int kPanelWidth = 1030;
 inline constexpr int kPanelHeight = 630;
 inline constexpr PanelPoint kPanelOkButton{939, 568};
 
-inline constexpr int kPanelGasValves = 6;
-inline constexpr int kPanelFlowChannels = 3;
+// The panel shows every gas valve, flow channel and six-port valve of the
+// instrument, and the first three of its four zones (the heated lines have
+// no box).
+inline constexpr int kPanelGasValves = kGasValveCount;
+inline constexpr int kPanelFlowChannels = kGasChannelCount;
 inline constexpr int kPanelZones = 3;
-inline constexpr int kPanelSixPortValves = 2;
+inline constexpr int kPanelSixPortValves = kSixPortValveCount;
 inline constexpr int kOutput6 = 6;
 inline constexpr int kOutput7 = 7;
 

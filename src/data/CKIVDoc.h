@@ -18,11 +18,11 @@
 
 #include "GasEntry.h"
 #include "GasPathStep.h"
+#include "InstrumentFigures.h"
 #include "RunProgram.h"
 #include "SignalUnits.h"
 #include "StepRecords.h"
 
-inline constexpr int kGasValveCount = 6;
 inline constexpr int kGasListSize = 21;
 inline constexpr int kValveSlotCount = 13;  // entries of m_valveOn
 // Slots of m_valveOn that mirror the six-port valves and the detector.

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "CKIVDoc.h"
+#include "InstrumentFigures.h"
 #include "ReportText.h"
 #include "SignalUnits.h"
 
 namespace {
 constexpr float kBaselineStart = 10000.0f;  // the lowest value starts here
-constexpr float kSamplesPerMinute = 300.0f;
 constexpr float kAreaFactor = 1000000.0f;
 // The unit label goes into the report file as it is made here and is read
 // back from there: it stays in the program's own words, and the pages show
@@ -38,7 +38,7 @@ QString UnitLabel(const CKIVDoc& doc) {
 float Displayed(float c, const CKIVDoc& doc, float molarMass) {
   const float scaled = c * doc.m_concScale;
   if (doc.m_concUnit != kUnitMgPerM3) return scaled;
-  return static_cast<float>(static_cast<double>(scaled * molarMass) / kMolarVolume);
+  return static_cast<float>(static_cast<double>(scaled * molarMass) / kConcentrationMolarVolume);
 }
 }  // namespace
 
@@ -74,17 +74,18 @@ float IntegratedConcentrationArea(std::span<const float> concentration, std::int
   float lowest = kBaselineStart;
   for (std::int64_t i = first; i <= last; ++i) {
     const float c = concentration[static_cast<std::size_t>(i)];
-    sum = molarMass ? static_cast<float>(static_cast<double>(*molarMass * c) / kMolarVolume + sum)
+    sum = molarMass ? static_cast<float>(
+                          static_cast<double>(*molarMass * c) / kConcentrationMolarVolume + sum)
                     : c + sum;
     if (c < lowest) lowest = c;
   }
   // The baseline counts one sample fewer than the sum.
   const float samples = static_cast<float>(last - first);
   const float baseline =
-      molarMass
-          ? static_cast<float>(static_cast<double>(samples * lowest * *molarMass) / kMolarVolume)
-          : samples * lowest;
-  return (sum - baseline) / kSamplesPerMinute * kAreaFactor;
+      molarMass ? static_cast<float>(static_cast<double>(samples * lowest * *molarMass) /
+                                     kConcentrationMolarVolume)
+                : samples * lowest;
+  return (sum - baseline) / static_cast<float>(kSamplesPerMinute) * kAreaFactor;
 }
 
 std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
@@ -95,7 +96,7 @@ std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow
   if (molarMass && !(*molarMass > 0.0f)) return std::nullopt;
   const float perGram = static_cast<float>(area) / kAreaFactor * static_cast<float>(q) / w;
   if (molarMass) return perGram / *molarMass;
-  return static_cast<float>(static_cast<double>(perGram) / kMolarVolume);
+  return static_cast<float>(static_cast<double>(perGram) / kConcentrationMolarVolume);
 }
 
 QString ConcentrationInputsInvalid(const QString& flow, std::int32_t year, std::int32_t month,

@@ -21,22 +21,23 @@
 
 #include "Clock.h"
 #include "CrashSnapshotWriter.h"
+#include "InstrumentFigures.h"
 
 class CKIVDoc;
 
 // The one snapshot of older versions, still offered for recovery.
 inline constexpr char kCrashSnapshotName[] = "crash.dat";
 inline constexpr char kOwnSnapshotPrefix[] = "crash-";
-// A snapshot every this many live ticks: one minute. Encoding a day of
+// A snapshot every this many live ticks (one a sample): one minute. Encoding a day of
 // samples takes about 0.3 ms of the tick and the write (some 7 ms with its
 // syncs) is the writer thread's, so a minute costs the tick nothing it would
 // notice, and a kill loses at most a minute.
-inline constexpr std::int32_t kSnapshotEveryTicks = 300;
+inline constexpr std::int32_t kSnapshotEveryTicks = kSamplesPerMinute;
 // Past a day of samples the interval grows with the series (one tick per this
 // many samples), so that a program left running for weeks does not rewrite
 // tens of megabytes every minute: the disk sees at most 8 × 1440 bytes per
 // tick, some 5 GB a day, whatever the series' length.
-inline constexpr std::int64_t kSnapshotSamplesPerTick = 1440;
+inline constexpr std::int64_t kSnapshotSamplesPerTick = kSamplesPerDay / kSnapshotEveryTicks;
 // Gives up after this many names of one start second are taken.
 inline constexpr int kMaxSnapshotSuffix = 1000;
 

@@ -1,10 +1,7 @@
 #include "DesorptionReport.h"
 
+#include "PhysicalConstants.h"
 #include "ReportText.h"
-
-namespace {
-constexpr double kMolarVolumeLitres = 22.414;
-}  // namespace
 
 DesorptionResults ComputeDesorptionResults(const DesorptionInputs& in) {
   DesorptionResults out;

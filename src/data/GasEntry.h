@@ -6,7 +6,8 @@
 #include <QString>
 #include <cstdint>
 
-inline constexpr int kGasChannelCount = 3;             // flow channels MFC-1..MFC-3
+#include "InstrumentFigures.h"
+
 inline constexpr std::int32_t kFlowNotSet = -1;        // ml/min; the channel is not used
 inline constexpr std::int32_t kNitrogenListIndex = 3;  // preselected gas of the gas list
 inline constexpr std::int32_t kFullShare = 100;        // percent

@@ -15,10 +15,6 @@
 
 #include "GasEntry.h"
 
-inline constexpr int kOutputCount = 8;        // valve outputs 0..7
-inline constexpr int kSixPortValveCount = 2;  // six-port valves 0..1
-inline constexpr int kZoneCount = 4;          // TCD, six-port valve, steam generator, heated lines
-
 struct GasPathStep {
   std::array<std::uint8_t, kOutputCount> outputs{};        // 1 = open
   std::array<GasEntry, kGasChannelCount> gas{};            // index 0 is channel 1

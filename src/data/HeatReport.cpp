@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 
-namespace {
-constexpr double kMolarVolumeLitres = 22.414;
+#include "PhysicalConstants.h"
 
+namespace {
 struct HeatText {
   Q_DECLARE_TR_FUNCTIONS(HeatReport)
 };

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "CCompareDoc.h"
+#include "InstrumentFigures.h"
 
 namespace {
 
-constexpr double kSampleSeconds = 0.2;
 constexpr double kSecondsPerMinute = 60.0;
 
 struct KissingerText {

@@ -15,10 +15,10 @@
 #include <span>
 #include <vector>
 
+#include "PhysicalConstants.h"
+
 class CCompareDoc;
 
-inline constexpr double kGasConstant = 8.314462618;  // J/(mol·K)
-inline constexpr double kKelvinOffset = 273.15;
 inline constexpr int kKissingerMinCurves = 3;
 // Rates closer than this (relative to the smaller) say too little about Ea.
 inline constexpr double kMinRateDifference = 0.10;

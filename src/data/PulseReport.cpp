@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PhysicalConstants.h"
 #include "ReportText.h"
 
 namespace {
 
-constexpr double kMolarVolumeLitres = 22.414;
-constexpr float kMolarVolumeMl = 22414.0f;
-// Avogadro's number times 1e-18 (nm2 to m2).
-constexpr float kAvogadroNm2 = 602000.0f;
+// The metal results are computed in single precision: the molar volume in
+// ml/mol, and Avogadro's number times 1e-18 (nm2 to m2).
+constexpr double kSquareMetresPerNm2 = 1e-18;
+constexpr float kMolarVolumeMl = static_cast<float>(kMolarVolumeLitres * kMlPerLitre);
+constexpr float kAvogadroNm2 = static_cast<float>(kAvogadro * kSquareMetresPerNm2);
 constexpr float kParticleSizeFactor = 50000.0f;
 
 float AsFloat(const QString& text) {

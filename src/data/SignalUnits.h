@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "PhysicalConstants.h"
+
 // Held in m_concUnit: the detector signal itself, or the concentration
 // derived from it through the calibration line.
 enum ConcUnit : std::int32_t {
@@ -14,4 +16,3 @@ enum ConcUnit : std::int32_t {
 };
 
 inline constexpr double kMicrovoltsPerMv = 1000.0;
-inline constexpr double kMolarVolume = 22.4;  // l/mol, converts ppm to mg/m3

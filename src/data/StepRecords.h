@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int kMaxHeatSegments = 10;
+#include "InstrumentFigures.h"
 
 // When a heating step hands over to the next step.
 inline constexpr std::int32_t kNextAfterHeatStart = 0;  // "升温启动后"

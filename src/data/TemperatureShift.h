@@ -10,12 +10,14 @@
 
 #include <cstdint>
 
+#include "InstrumentFigures.h"
+
 class CKIVDoc;
 
 inline constexpr float kMinTemperatureShift = 0.0f;   // ℃
 inline constexpr float kMaxTemperatureShift = 50.0f;  // ℃
-inline constexpr float kLowestShiftedTemperature = -200.0f;
-inline constexpr float kHighestShiftedTemperature = 1200.0f;
+inline constexpr float kLowestShiftedTemperature = kChartLowestTemperature;
+inline constexpr float kHighestShiftedTemperature = kFurnaceMaxTemperature;
 
 // The order of the dialog's radio buttons: "左移" first.
 enum class ShiftDirection : std::int32_t { Left = 0, Right = 1 };

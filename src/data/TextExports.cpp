@@ -158,7 +158,7 @@ QString ConcentrationHeader(const CKIVDoc& doc) {
 double ExportedConcentration(float value, const CKIVDoc& doc, float molarMass) {
   const float scaled = value * doc.m_concScale;
   if (doc.m_concUnit != kUnitMgPerM3) return scaled;
-  return static_cast<float>(scaled * molarMass) / kMolarVolume;
+  return static_cast<float>(scaled * molarMass) / kConcentrationMolarVolume;
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include <functional>
 #include <span>
 
+#include "InstrumentFigures.h"
+
 class CKIVDoc;
 class QIODevice;
-
-inline constexpr double kSampleSeconds = 0.2;
 
 // The value as printf's "%.Nf" writes it in the C locale, whatever the
 // user's locale: a dot, and a tie such as 25.25 rounded as the binary value

@@ -50,9 +50,9 @@ void CAZDlg::BuildControls() {
   auto* group = new QGroupBox(tr("基线调稳标准"), this);
   group->setGeometry(kGroup);
   // The radio buttons sit on the dialog, as one group of their own.
-  m_countRadio = new QRadioButton(tr("调零次数(>2)："), this);
+  m_countRadio = new QRadioButton(tr("调零次数(>%1)：").arg(kMinCount - 1), this);
   m_countRadio->setGeometry(DluRect(kRadioX, kCountRow, kRadioWidth, kRowHeight));
-  m_bandRadio = new QRadioButton(tr("电压变动范围(>5)：±"), this);
+  m_bandRadio = new QRadioButton(tr("电压变动范围(>%1)：±").arg(kMinBand - 1), this);
   m_bandRadio->setGeometry(DluRect(kRadioX, kBandRow, kRadioWidth, kRowHeight));
   m_countEdit = NewIntegerEdit(this);
   m_countEdit->setGeometry(DluRect(kEditX, kCountRow, kEditWidth, kRowHeight));
@@ -90,7 +90,8 @@ QString CAZDlg::Refusal(const ZeroStepRecord& step) {
   const LimitId id = byBand ? LimitId::ZeroBand : LimitId::ZeroCount;
   const std::int32_t value = byBand ? step.band : step.count;
   if (value < (byBand ? kMinBand : kMinCount))
-    return byBand ? tr("电压变动范围不能小于6uv！") : tr("调零次数不能少于3次！");
+    return byBand ? tr("电压变动范围不能小于%1uv！").arg(kMinBand)
+                  : tr("调零次数不能少于%1次！").arg(kMinCount);
   return WithinLimit(id, value) ? QString() : InvalidText(id);
 }
 

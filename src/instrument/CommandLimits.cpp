@@ -282,6 +282,10 @@ QString LimitName(LimitId id) {
   return Tr(LimitOf(id).name.data());  // a literal of the table: terminated
 }
 
+QString LimitBoundsText(LimitId id) {
+  return QStringLiteral("%1-%2").arg(LimitMin(id)).arg(LimitMax(id));
+}
+
 QString InvalidText(LimitId id) {
   return Tr(QT_TRANSLATE_NOOP("CommandLimits", "%1 无效！")).arg(LimitName(id));
 }

@@ -22,6 +22,7 @@
 
 #include "FrameSink.h"
 #include "GasPathStep.h"
+#include "InstrumentFigures.h"
 #include "StepRecords.h"
 
 class CKIVDoc;
@@ -67,7 +68,7 @@ struct CommandLimit {
 };
 
 inline constexpr std::array<CommandLimit, static_cast<std::size_t>(LimitId::Count)> kCommandLimits{{
-    {LimitId::HeatTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), 0, 1200, "℃"},
+    {LimitId::HeatTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), 0, kFurnaceMaxTemperature, "℃"},
     {LimitId::HeatRate, QT_TRANSLATE_NOOP("CommandLimits", "升温速率"), 1, 30, "℃/min"},
     {LimitId::HeatHold, QT_TRANSLATE_NOOP("CommandLimits", "恒温时间"), 0, 9999, "min"},
     {LimitId::HeatSegment, QT_TRANSLATE_NOOP("CommandLimits", "升温段"), 1, kMaxHeatSegments, ""},
@@ -79,10 +80,10 @@ inline constexpr std::array<CommandLimit, static_cast<std::size_t>(LimitId::Coun
      kFurnacePosition2, ""},
     {LimitId::ZoneTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), 50, 200, "℃"},
     {LimitId::ColdTrapTemp, QT_TRANSLATE_NOOP("CommandLimits", "温度"), -160, 0, "℃"},
-    {LimitId::Flow, QT_TRANSLATE_NOOP("CommandLimits", "流量"), 0, 1000, "ml/min"},
-    {LimitId::FlowRange, QT_TRANSLATE_NOOP("CommandLimits", "量程"), 1, 1000, "ml/min"},
-    {LimitId::GasShare, QT_TRANSLATE_NOOP("CommandLimits", "比例"), 0, 100, "%"},
-    {LimitId::GasCode, QT_TRANSLATE_NOOP("CommandLimits", "气体代码"), 1, 12, ""},
+    {LimitId::Flow, QT_TRANSLATE_NOOP("CommandLimits", "流量"), 0, kMaxFlowRange, "ml/min"},
+    {LimitId::FlowRange, QT_TRANSLATE_NOOP("CommandLimits", "量程"), 1, kMaxFlowRange, "ml/min"},
+    {LimitId::GasShare, QT_TRANSLATE_NOOP("CommandLimits", "比例"), 0, kFullShare, "%"},
+    {LimitId::GasCode, QT_TRANSLATE_NOOP("CommandLimits", "气体代码"), 1, kGasCodeCount, ""},
     {LimitId::FlowChannel, QT_TRANSLATE_NOOP("CommandLimits", "通道"), 1, kGasChannelCount, ""},
     {LimitId::SwitchState, QT_TRANSLATE_NOOP("CommandLimits", "开关"), 0, 1, ""},
     {LimitId::BridgeVoltage, QT_TRANSLATE_NOOP("CommandLimits", "桥压"), 0, 14, "V"},
@@ -120,6 +121,8 @@ constexpr int LimitMax(LimitId id) {
 
 bool WithinLimit(LimitId id, double value);
 QString LimitName(LimitId id);
+// "min-max" of a whole-number limit, as the dialogs' range labels show it.
+QString LimitBoundsText(LimitId id);
 // The dialogs' refusal: "<field> 无效！", in the user's language.
 QString InvalidText(LimitId id);
 // Empty when value lies within the limit, otherwise what is wrong with it,

@@ -27,9 +27,9 @@ void ApplyInstrument(CommandedState& s, std::span<const std::uint8_t> f) {
   const std::uint8_t letter = f[0];
   if (Trailed(f, 4)) {
     const int arg = f[1];
-    if (letter == kValve && arg >= 0x10 && arg < 0x10 + CommandedState::kOutputs)
+    if (letter == kValve && arg >= 0x10 && arg < 0x10 + kOutputCount)
       s.outputs[arg - 0x10] = 1;
-    else if (letter == kValve && arg >= 0x30 && arg < 0x30 + CommandedState::kOutputs)
+    else if (letter == kValve && arg >= 0x30 && arg < 0x30 + kOutputCount)
       s.outputs[arg - 0x30] = 0;
     else if (letter == kSixPort && (arg == 0x10 || arg == 0x11))
       s.sixPort[arg - 0x10] = 1;
@@ -43,7 +43,7 @@ void ApplyInstrument(CommandedState& s, std::span<const std::uint8_t> f) {
       s.furnaceForward = arg == 0x30;
     return;
   }
-  if (Trailed(f, 6) && (letter >= kFirstZone && letter < kFirstZone + CommandedState::kZones)) {
+  if (Trailed(f, 6) && (letter >= kFirstZone && letter < kFirstZone + kZoneCount)) {
     const int zone = letter - kFirstZone;
     if (f[3] == kOn) {
       s.zoneOn[zone] = 1;
@@ -70,7 +70,7 @@ void ApplyInstrument(CommandedState& s, std::span<const std::uint8_t> f) {
     if (f[7] == kOn || f[7] == kOff) s.loading = false;
     return;
   }
-  if (segment > CommandedState::kSegments) return;
+  if (segment > kMaxHeatSegments) return;
   // The first segment after a start or stop begins a new program.
   if (!s.loading) {
     s.segmentCount = 0;
@@ -82,7 +82,7 @@ void ApplyInstrument(CommandedState& s, std::span<const std::uint8_t> f) {
 }
 
 void ApplyFlowModule(CommandedState& s, std::span<const std::uint8_t> f) {
-  if (f[0] == kFlow && Trailed(f, 10) && f[1] < CommandedState::kChannels)
+  if (f[0] == kFlow && Trailed(f, 10) && f[1] < kGasChannelCount)
     s.flows[f[1]] = {Word(f, 6), f[2], f[3], f[4], f[5]};
 }
 
@@ -181,25 +181,24 @@ std::optional<CommandedState> DecodeCommandedState(const std::string& text) {
       fits = false;
     v = static_cast<T>(value);
   });
-  if (!fits || state.segmentCount < 0 || state.segmentCount > CommandedState::kSegments)
-    return std::nullopt;
+  if (!fits || state.segmentCount < 0 || state.segmentCount > kMaxHeatSegments) return std::nullopt;
   return state;
 }
 
 QString DescribeCommanded(const CommandedState& s) {
   QStringList parts;
   if (s.heating) parts << CommandedText::tr("仪器可能仍在升温（目标 %1 ℃）").arg(s.HeatTarget());
-  for (int c = 0; c < CommandedState::kChannels; ++c)
+  for (int c = 0; c < kGasChannelCount; ++c)
     if (s.flows[c].flow > 0)
       parts << CommandedText::tr("%1 通气 %2 ml/min").arg(ChannelName(c)).arg(s.flows[c].flow);
   if (s.detector) parts << CommandedText::tr("检测器开启");
-  for (int z = 0; z < CommandedState::kZones; ++z)
+  for (int z = 0; z < kZoneCount; ++z)
     if (s.zoneOn[z]) parts << QStringLiteral("%1 %2 ℃").arg(ZoneName(z)).arg(s.zoneTemp[z]);
   if (s.coldOn) parts << CommandedText::tr("低温控制 %1 ℃").arg(s.coldTemp);
   int open = 0;
   for (auto v : s.outputs) open += v != 0;
   if (open > 0) parts << CommandedText::tr("%1 路阀门打开").arg(open);
-  for (int v = 0; v < CommandedState::kSixPorts; ++v)
+  for (int v = 0; v < kSixPortValveCount; ++v)
     if (s.sixPort[v]) parts << CommandedText::tr("六通阀%1 在进样位置").arg(v + 1);
   if (s.runActive) parts << CommandedText::tr("自定义实验进行到第 %1 步").arg(s.runPosition + 1);
   return parts.join(CommandedText::tr("、"));

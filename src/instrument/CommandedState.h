@@ -18,14 +18,9 @@
 #include <string>
 
 #include "FrameSink.h"
+#include "InstrumentFigures.h"
 
 struct CommandedState {
-  static constexpr int kSegments = 10;
-  static constexpr int kChannels = 3;
-  static constexpr int kOutputs = 8;
-  static constexpr int kSixPorts = 2;
-  static constexpr int kZones = 4;
-
   struct Segment {
     std::int32_t target = 0;  // ℃
     std::int32_t rate = 0;    // ℃/min
@@ -39,15 +34,15 @@ struct CommandedState {
   };
 
   std::int32_t segmentCount = 0;  // segments 1..count of the program loaded last
-  std::array<Segment, kSegments> segments{};
+  std::array<Segment, kMaxHeatSegments> segments{};
   bool heating = false;  // HeatStart sent and no HeatStop since
   bool loading = false;  // segments arriving for a new program
-  std::array<Flow, kChannels> flows{};
-  std::array<std::uint8_t, kOutputs> outputs{};
-  std::array<std::uint8_t, kSixPorts> sixPort{};
+  std::array<Flow, kGasChannelCount> flows{};
+  std::array<std::uint8_t, kOutputCount> outputs{};
+  std::array<std::uint8_t, kSixPortValveCount> sixPort{};
   std::uint8_t detector = 0;
-  std::array<std::uint8_t, kZones> zoneOn{};
-  std::array<std::int32_t, kZones> zoneTemp{};
+  std::array<std::uint8_t, kZoneCount> zoneOn{};
+  std::array<std::int32_t, kZoneCount> zoneTemp{};
   std::uint8_t coldOn = 0;
   std::int32_t coldTemp = 0;         // ℃, negative as the user entered it
   std::int32_t furnaceUp = -1;       // last lift command: 1 up, 0 down, -1 none

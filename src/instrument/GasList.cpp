@@ -2,6 +2,20 @@
 
 #include <QByteArray>
 
+#include "CommandLimits.h"
+
+namespace {
+// A code the flow module does not know would have every frame of that gas
+// refused on its way out.
+constexpr bool EveryGasCodeWithinLimits() {
+  for (const GasInfo& gas : kGasList)
+    if (gas.code < LimitMin(LimitId::GasCode) || gas.code > LimitMax(LimitId::GasCode))
+      return false;
+  return true;
+}
+static_assert(EveryGasCodeWithinLimits());
+}  // namespace
+
 std::int32_t ValidGasIndex(std::int32_t index) {
   return index >= 0 && index < kGasListSize ? index : kNitrogenListIndex;
 }

@@ -7,6 +7,7 @@
 #include "CKIVDoc.h"
 #include "GasList.h"
 #include "HpdfCanvas.h"
+#include "InstrumentFigures.h"
 #include "SafeFileWriter.h"
 #include "TimeLabel.h"
 #include "UaeStepTypes.h"
@@ -21,7 +22,6 @@ constexpr int kColumnGap = 10;      // the least room between the two columns
 constexpr int kFlowTopOffset = 75;  // first line of a continuation page, below H
 constexpr int kPlotHeight = 300;
 constexpr int kAxisSteps = 10;
-constexpr int kSamplesPerSecond = 5;
 
 // Seconds as "m:ss", the way every time axis of the program reads.
 void DrawHeader(PdfCanvas& canvas, const ReportTexts& texts) {

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "CKIVDoc.h"
+#include "InstrumentFigures.h"
 #include "TimeLabel.h"
 
 namespace {
-constexpr std::int64_t kSamplesPerSecond = 5;
-
 template <typename T>
 std::vector<T> Slice(const std::vector<T>& all, std::int64_t first, std::int64_t end) {
   end = std::min<std::int64_t>(end, static_cast<std::int64_t>(all.size()));

@@ -12,6 +12,7 @@
 
 #include "StepContext.h"
 #include "StepRecords.h"
+#include "TimerIds.h"
 
 // A channel counts as steady after this many good tests that follow a first
 // good one, and is warned about after as many bad ones.
@@ -24,7 +25,7 @@ inline constexpr std::int32_t kStableBandTicks = 180;
 inline constexpr std::int32_t kMaxBandZeroings = 30;
 // A pulse's valve stays this long plus one tick in its load position.
 inline constexpr std::int32_t kPulseLoadTicks = 60;
-inline constexpr std::int32_t kTicksPerMinute = 60;
+inline constexpr std::int32_t kTicksPerMinute = 60'000 / kStepTickMs;
 
 // "通道%d流量异常，请检查！" for flow channel 1..3.
 QString FlowWarningText(int channel);

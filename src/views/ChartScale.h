@@ -8,22 +8,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "InstrumentFigures.h"
 #include "ValueMode.h"
 
 inline constexpr int kChartMargin = 50;      // px, top, right and bottom of the plot
 inline constexpr int kChartLeftMargin = 70;  // px, room for the signal axis labels
 inline constexpr int kScrollBarThickness = 15;
-inline constexpr int kSamplesPerSecond = 5;  // one sample per 200 ms
 inline constexpr int kMinScrollPage = 5;
 inline constexpr int kScrollPageDivisor = 100;  // page = extent / 100
 // Scroll extents are held below this so that positions times grid sizes stay
 // well inside int; no usable range comes near it.
 inline constexpr int kMaxScrollSteps = 10'000'000;
 
-// The fixed temperature axis: -200 to 1200 ℃ in 14 intervals of 100 ℃.
-inline constexpr int kTemperatureAxisMin = -200;
+// The fixed temperature axis: from the charts' lowest temperature (-200 ℃) to
+// the furnace's top (1200 ℃) in 14 intervals of 100 ℃.
+inline constexpr int kTemperatureAxisMin = kChartLowestTemperature;
 inline constexpr int kTemperatureAxisStep = 100;
 inline constexpr int kTemperatureIntervals = 14;
+static_assert(kTemperatureAxisMin + kTemperatureIntervals * kTemperatureAxisStep ==
+              kFurnaceMaxTemperature);
 
 // One axis's scale, which zooming and the value dialog change.
 struct AxisScale {

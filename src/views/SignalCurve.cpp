@@ -13,7 +13,7 @@ SignalCurve::SignalCurve(const CKIVDoc& doc, float molarMass, float concScale) {
     case 3:
       m_concentration = doc.m_concentration.data();
       m_count = static_cast<std::int64_t>(doc.m_concentration.size());
-      m_factor = static_cast<double>(molarMass) / kMolarVolume * concScale;
+      m_factor = static_cast<double>(molarMass) / kConcentrationMolarVolume * concScale;
       break;
     default:  // voltage
       m_voltage = doc.m_voltage.data();

@@ -3,10 +3,11 @@
 // step, 1200 ℃ of scroll range starting at -200 ℃. Points along it are
 // degrees above -200 ℃, so point 0 lies on the chart origin.
 
+#include "InstrumentFigures.h"
 #include "XAxisModel.h"
 
-inline constexpr float kTemperatureOrigin = -200.0f;  // ℃ at the chart origin
-inline constexpr float kMinTemperatureStep = 5.0f;    // ℃ per grid step
+inline constexpr float kTemperatureOrigin = kChartLowestTemperature;  // ℃ at the chart origin
+inline constexpr float kMinTemperatureStep = 5.0f;                    // ℃ per grid step
 inline constexpr float kMaxTemperatureStep = 80.0f;
 inline constexpr AxisScale kDefaultTemperatureScale{50.0f, 100, 1200.0f};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +47,12 @@ TEST_F(CTDlgTest, ListsOnlyTheGivenZone) {
     ASSERT_EQ(dlg.Category()->count(), 1);
     EXPECT_EQ(dlg.Category()->itemText(0), QString::fromUtf8(names[z]));
   }
+}
+
+TEST_F(CTDlgTest, LabelsTheEditWithTheRangeOfTheLimits) {
+  QStringList labels;
+  for (const QLabel* label : Open(1).findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains(QStringLiteral("℃(50-200)"))) << labels.join(u' ').toStdString();
 }
 
 TEST_F(CTDlgTest, SwitchesTheDetectorZoneOnAtItsSetpoint) {

@@ -9,10 +9,10 @@
 #include <QPushButton>
 
 #include "CKIVDoc.h"
-#include "ManualProgram.h"
 #include "CommandSender.h"
 #include "FakeFrameHooks.h"
 #include "HeatProgram.h"
+#include "ManualProgram.h"
 #include "QStringPrinter.h"
 #include "ScriptedPrompts.h"
 #include "WireRecorder.h"
@@ -103,6 +103,14 @@ TEST_F(HeatDlgTest, RejectsOnlyTheFirstFieldOutOfRange) {
     EXPECT_EQ(dlg.SegmentList()->count(), 1);  // the header only
   }
   EXPECT_TRUE(wire.events.empty());
+}
+
+// The range labels are made from the table of limits; these are their texts.
+TEST_F(HeatDlgTest, LabelsEachEditWithTheRangeItTakes) {
+  QStringList labels;
+  for (const QLabel* label : Open()->findChildren<QLabel*>()) labels << label->text();
+  for (const char* range : {"℃(0-1200)", "℃/min(1-30)", "min(0-9999)", "℃(0 ~ -160)"})
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(range))) << range;
 }
 
 TEST_F(HeatDlgTest, RefusesAnEditWithoutANumber) {

@@ -82,6 +82,13 @@ TEST_F(CSetDlgTest, OpensWithTheDocumentsSettingsAndFirstChannels) {
   EXPECT_EQ(d.RangeEdit()->text(), QStringLiteral("1000"));
 }
 
+TEST_F(CSetDlgTest, LabelsTheOvershootAndBridgeVoltageWithTheRangesOfTheLimits) {
+  QStringList labels;
+  for (const QLabel* label : Dialog().findChildren<QLabel*>()) labels << label->text();
+  EXPECT_TRUE(labels.contains(QStringLiteral("(1-10)")));
+  EXPECT_TRUE(labels.contains(QStringLiteral("v(0-14)")));
+}
+
 TEST_F(CSetDlgTest, FlowRangeIsStoredForTheChosenChannelAndSent) {
   Dialog().RangeChannelList()->setCurrentIndex(1);
   Dialog().RangeEdit()->setText(QStringLiteral("500"));

@@ -11,13 +11,12 @@
 #include "CKIVDoc.h"
 #include "LiveReadings.h"
 #include "PeakArea.h"
+#include "PhysicalConstants.h"
 
 // Gas of a loop of loopMl filled with share of a gas at zoneC and kPa, in ml
 // at 0 ℃ and 1 atm.
 inline double LoopGasAtNormalMl(double loopMl, double share, double zoneC, double kPa) {
-  constexpr double kNormalKPa = 101.325;
-  constexpr double kNormalK = 273.15;
-  return loopMl * share * (kPa / kNormalKPa) * (kNormalK / (zoneC + kNormalK));
+  return loopMl * share * (kPa / kNormalPressureKPa) * (kKelvinOffset / (zoneC + kKelvinOffset));
 }
 
 // Sample indices in the run's file (from the run's first sample) at which

@@ -42,6 +42,14 @@ class AZDlgTest : public ::testing::Test {
   std::vector<QPointer<CAZDlg>> dialogs;
 };
 
+// The captions name the dialog's own minimums (at least 3 zeroings, a band
+// of at least 6 µV).
+TEST_F(AZDlgTest, CaptionsNameTheLeastCountAndBand) {
+  CAZDlg& dlg = Open(CAZDlg::kMakeMode);
+  EXPECT_EQ(dlg.CountRadio()->text(), QStringLiteral("调零次数(>2)："));
+  EXPECT_EQ(dlg.BandRadio()->text(), QStringLiteral("电压变动范围(>5)：±"));
+}
+
 // Only the value of the chosen criterion is checked; the other is stored as
 // typed.
 TEST_F(AZDlgTest, OkStoresAValidStepAndRefusesTheChosenCriterionOutsideItsLimits) {

@@ -11,6 +11,7 @@
 #include "CrashSnapshot.h"
 #include "EquationFile.h"
 #include "FixedClock.h"
+#include "InstrumentFigures.h"
 #include "PdfReportCommon.h"
 #include "ReportFiles.h"
 #include "SeriesFiles.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kTenHours = 180'000;  // samples at 5 per second
+constexpr int kTenHours = 10 * kSamplesPerHour;
 constexpr int kCompareSamples = 20'000;
 constexpr int kCompareCurves = 3;
 constexpr int kTemplateSteps = 99;

@@ -70,6 +70,17 @@ TEST(SimOptionsTest, SampleSpeedAndFaultsHaveOptionsAndDefaults) {
   EXPECT_FALSE(o.console);
   EXPECT_EQ(Parse({"--sample", "acid"}).config.sample, SampleKind::Acid);
   EXPECT_EQ(Parse({"--sample=pt"}).config.sample, SampleKind::Platinum);
+  EXPECT_EQ(Parse({"--sample", "cuo-supported"}).config.sample, SampleKind::SupportedCopperOxide);
+}
+
+TEST(SimOptionsTest, EverySampleIsChosenByItsNameAndNamedInTheHelp) {
+  const std::string refused = Parse({"--sample", "gold"}).error;
+  for (SampleKind kind : kSampleKinds) {
+    const std::string name = SampleName(kind);
+    EXPECT_EQ(Parse({"--sample", name}).config.sample, kind) << name;
+    EXPECT_NE(refused.find(name), std::string::npos) << refused;
+    EXPECT_NE(SimUsage().find(name + " ("), std::string::npos) << name;
+  }
 }
 
 TEST(SimOptionsTest, TheDetectorIsRealUnlessEachPartIsSwitchedOff) {

@@ -23,5 +23,6 @@ struct StepSeams {
   LiveReadings readings;
   SampledReadings sampled;
   FixedClock clock;
-  StepContext context{doc, commands, wire, frame, run, readings, sampled, prompts, clock, {}};
+  StepContext context{doc,     commands, wire,  frame, run,     readings,
+                      sampled, prompts,  clock, {},    nullptr, {}};
 };

@@ -6,11 +6,11 @@
 #include "CKIVDoc.h"
 #include "Concentration.h"
 #include "ConcentrationReport.h"
-#include "ConcentrationReportPdf.h"
 #include "DialogUnits.h"
 #include "EditText.h"
 #include "Prompts.h"
 #include "PulseReport.h"
+#include "ReportKindPdfs.h"
 #include "ReportPlotFrame.h"
 #include "ReportText.h"
 #include "TimerIds.h"
@@ -21,7 +21,8 @@ constexpr QSize kPlotDlu{430, 223};
 constexpr int kPlotLeftDlu = 7;
 constexpr int kPlotTopDlu = 7;
 const QString kProposedName = QStringLiteral("report1");
-const QString kDefaultExtension = QStringLiteral("conc");
+using Kind = ReportKindInfo<ReportKind::Concentration>;
+using KindPdf = ReportKindPdf<ReportKind::Concentration>;
 
 // The unit label, or why there is no curve, sits between the plot frame and
 // the field grid, across its width.
@@ -215,7 +216,7 @@ void CConcentrationReportDlg::OnOpen() {
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
   ConcFile file = ReportFile();
-  const FileRead read = LoadConcFile(path, file);
+  const FileRead read = Kind::Load(path, file);
   if (!read.opened) {
     NoticeOpenFailed();
     return;
@@ -236,9 +237,9 @@ void CConcentrationReportDlg::OnSave() {
   const ConcFile report = ReportFile();
   SaveReportOrPdf(
       kProposedName, ConcSaveFilter(),
-      [&](const QString& path) { return SaveConcFile(path, report); },
+      [&](const QString& path) { return Kind::Save(path, report); },
       [&](const QString& path) {
-        return WriteConcentrationReportPdf(path, Context().texts, report);
+        return KindPdf::Write(path, Context().texts, LiveDocument(), report, {});
       },
-      kDefaultExtension);
+      QString::fromLatin1(Kind::kExtension));
 }

@@ -6,9 +6,9 @@
 
 #include "CKIVDoc.h"
 #include "DesorptionReport.h"
-#include "DesorptionReportPdf.h"
 #include "DialogUnits.h"
 #include "EditText.h"
+#include "ReportKindPdfs.h"
 #include "ReportPlotFrame.h"
 #include "ReportText.h"
 #include "TimerIds.h"
@@ -19,6 +19,8 @@ constexpr QSize kPlotDlu{430, 223};
 constexpr int kPlotLeftDlu = 7;
 constexpr int kPlotTopDlu = 7;
 const QString kProposedName = QStringLiteral("dReport1");
+using Kind = ReportKindInfo<ReportKind::Desorption>;
+using KindPdf = ReportKindPdf<ReportKind::Desorption>;
 
 }  // namespace
 
@@ -153,7 +155,7 @@ void CDissorptionReportDlg::OnOpen() {
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
   DesorptionReportFile file = ReportFile();
-  const FileRead read = LoadDesorptionReport(path, file);
+  const FileRead read = Kind::Load(path, file);
   if (!read.opened) {
     NoticeOpenFailed();
     return;
@@ -169,9 +171,10 @@ void CDissorptionReportDlg::OnSave() {
   const DesorptionReportFile report = ReportFile();
   SaveReportOrPdf(
       kProposedName, tr("报告文件(*.rept)|*.rept|PDF(*.pdf)|*.pdf||"),
-      [&](const QString& path) { return SaveDesorptionReport(path, report); },
+      [&](const QString& path) { return Kind::Save(path, report); },
       [&](const QString& path) {
-        return WriteDesorptionReportPdf(path, Context().texts, LiveDocument(), report,
-                                        CurveOriginOfPage());
-      });
+        return KindPdf::Write(path, Context().texts, LiveDocument(), report, {},
+                              CurveOriginOfPage());
+      },
+      QString::fromLatin1(Kind::kExtension));
 }

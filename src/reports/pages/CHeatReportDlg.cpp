@@ -12,7 +12,7 @@
 #include "DialogUnits.h"
 #include "EditText.h"
 #include "HeatReport.h"
-#include "HeatReportPdf.h"
+#include "ReportKindPdfs.h"
 #include "ReportPlotFrame.h"
 #include "ReportText.h"
 #include "TimerIds.h"
@@ -26,6 +26,8 @@ constexpr QRect kTmGroup{20, 490, 420, 280};
 constexpr QRect kTmListInGroup{10, 24, 400, 246};
 constexpr QRect kDeleteButton{460, 514, 0, 0};
 constexpr QRect kClearButton{460, 549, 0, 0};
+using Kind = ReportKindInfo<ReportKind::Heat>;
+using KindPdf = ReportKindPdf<ReportKind::Heat>;
 
 }  // namespace
 
@@ -183,7 +185,7 @@ void CHeatReportDlg::OnOpen() {
   // Fields a short file does not reach keep what the page shows.
   UpdateData(true);
   HeatReportFile file = ToReportFile();
-  const FileRead read = LoadHeatReport(path, file);
+  const FileRead read = Kind::Load(path, file);
   if (!read.opened) {
     NoticeOpenFailed();
     return;
@@ -199,9 +201,10 @@ void CHeatReportDlg::OnSave() {
   const HeatReportFile file = ToReportFile();
   SaveReportOrPdf(
       kHeatReportName, HeatSaveFilter(),
-      [&](const QString& path) { return SaveHeatReport(path, file); },
+      [&](const QString& path) { return Kind::Save(path, file); },
       [&](const QString& path) {
-        return WriteHeatReportPdf(path, Context().texts, LiveDocument(), file, m_expType, m_xScale,
-                                  CurveOriginOfPage());
-      });
+        return KindPdf::Write(path, Context().texts, LiveDocument(), file, {m_expType, m_xScale},
+                              CurveOriginOfPage());
+      },
+      QString::fromLatin1(Kind::kExtension));
 }

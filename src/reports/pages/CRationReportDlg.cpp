@@ -12,8 +12,8 @@
 #include "CKIVDoc.h"
 #include "DialogUnits.h"
 #include "EditText.h"
-#include "EquationFile.h"
 #include "Prompts.h"
+#include "ReportKinds.h"
 #include "ReportText.h"
 #include "TextExports.h"
 
@@ -22,6 +22,7 @@ constexpr QSize kPageDlu{455, 516};
 constexpr QSize kPlotDlu{216, 223};
 constexpr int kPlotAtDlu = 7;
 constexpr int kPointDecimals = 4;
+using Kind = ReportKindInfo<ReportKind::Equation>;
 
 // Beside the plot: the point list and what fills it, in body pixels.
 constexpr QRect kPointGroup{350, 11, 320, 190};
@@ -291,7 +292,7 @@ void CRationReportDlg::OnOpen() {
   if (path.isEmpty()) return;
   EquationLine line{m_kc, m_bc};
   FileDamage damage = FileDamage::None;
-  if (!LoadEquation(path, line, &damage)) {
+  if (!Kind::Load(path, line, &damage)) {
     NoticeOpenFailed();
     return;
   }
@@ -310,7 +311,7 @@ void CRationReportDlg::OnSave() {
   const QString path = UserPrompts().SaveFileName(LiveDocument().m_dataFolder, kEquationName,
                                                   kEquationExtension, EquationFilter());
   if (path.isEmpty()) return;
-  if (!SaveEquation(path, {m_fit.k, m_fit.b})) NoticeSaveFailed();
+  if (!Kind::Save(path, {m_fit.k, m_fit.b})) NoticeSaveFailed();
 }
 
 void CRationReportDlg::BeginCut(bool& pending) {

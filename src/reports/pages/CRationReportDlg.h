@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QuantFit.h"
+#include "ReportKinds.h"
 #include "ReportPage.h"
 
 class QComboBox;
@@ -25,7 +26,8 @@ inline QString EquationFilter() {
   return QCoreApplication::translate("CRationReportDlg", "方程文件(*.eqt)|*.eqt||");
 }
 inline const QString kEquationName = QStringLiteral("equation1");
-inline const QString kEquationExtension = QStringLiteral("eqt");
+inline const QString kEquationExtension =
+    QString::fromLatin1(ReportKindInfo<ReportKind::Equation>::kExtension);
 
 class CRationReportDlg : public ReportPage {
   Q_OBJECT

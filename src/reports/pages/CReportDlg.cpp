@@ -1,6 +1,7 @@
 #include "CReportDlg.h"
 
 #include <QTabBar>
+#include <array>
 
 #include "CConcentrationReportDlg.h"
 #include "CDissorptionReportDlg.h"
@@ -8,6 +9,7 @@
 #include "CRationReportDlg.h"
 #include "CSorptionReportDlg.h"
 #include "DialogUnits.h"
+#include "ReportKinds.h"
 
 namespace {
 constexpr QSize kContainerDlu{473, 532};
@@ -15,10 +17,39 @@ constexpr QRect kTabControlDlu{7, 7, 459, 518};
 constexpr int kTabRowHeight = 22;  // the page starts below the tab row
 constexpr int kShrunkTabMargin = 60;
 
-const char* const kTabCaptions[CReportDlg::kTabCount] = {
-    QT_TRANSLATE_NOOP("CReportDlg", "金属分散度"), QT_TRANSLATE_NOOP("CReportDlg", "程序升温"),
-    QT_TRANSLATE_NOOP("CReportDlg", "脉冲峰定量"), QT_TRANSLATE_NOOP("CReportDlg", "标物拟合定量"),
-    QT_TRANSLATE_NOOP("CReportDlg", "浓度拟合定量")};
+// The page of each report kind, in the order of the tabs, which is also the
+// order the pages are made in (see CReportDlg.h).
+struct KindPage {
+  ReportKind kind;
+  const char* caption;
+  ReportPage* (*make)(const ReportContext& context, QWidget* parent);
+};
+
+template <class Page>
+ReportPage* MakePage(const ReportContext& context, QWidget* parent) {
+  return new Page(context, parent);
+}
+
+constexpr std::array kKindPages = {
+    KindPage{ReportKind::Pulse, QT_TRANSLATE_NOOP("CReportDlg", "金属分散度"),
+             MakePage<CSorptionReportDlg>},
+    KindPage{ReportKind::Heat, QT_TRANSLATE_NOOP("CReportDlg", "程序升温"),
+             MakePage<CHeatReportDlg>},
+    KindPage{ReportKind::Desorption, QT_TRANSLATE_NOOP("CReportDlg", "脉冲峰定量"),
+             MakePage<CDissorptionReportDlg>},
+    // The fit page saves and opens the calibration line.
+    KindPage{ReportKind::Equation, QT_TRANSLATE_NOOP("CReportDlg", "标物拟合定量"),
+             MakePage<CRationReportDlg>},
+    KindPage{ReportKind::Concentration, QT_TRANSLATE_NOOP("CReportDlg", "浓度拟合定量"),
+             MakePage<CConcentrationReportDlg>},
+};
+static_assert(CoversEveryReportKind(kKindPages));
+static_assert(kKindPages.size() == CReportDlg::kTabCount);
+static_assert(kKindPages[CReportDlg::kSorptionTab].kind == ReportKind::Pulse &&
+              kKindPages[CReportDlg::kHeatTab].kind == ReportKind::Heat &&
+              kKindPages[CReportDlg::kDesorptionTab].kind == ReportKind::Desorption &&
+              kKindPages[CReportDlg::kFitTab].kind == ReportKind::Equation &&
+              kKindPages[CReportDlg::kConcentrationTab].kind == ReportKind::Concentration);
 }  // namespace
 
 CReportDlg::CReportDlg(const ReportContext& context, int initialTab, QWidget* parent)
@@ -33,21 +64,39 @@ CReportDlg::CReportDlg(const ReportContext& context, int initialTab, QWidget* pa
   ShrinkToScreen(context.screenClientHeight);
 
   m_tabBar = new QTabBar(m_tabControl);
-  for (const char* caption : kTabCaptions) m_tabBar->addTab(tr(caption));
+  for (const KindPage& page : kKindPages) m_tabBar->addTab(tr(page.caption));
   m_tabBar->setGeometry(0, 0, m_tabControl->width(), kTabRowHeight);
 
   // The order of creation is part of the behaviour (see above).
-  m_sorption = new CSorptionReportDlg(context, m_tabControl);
-  m_heat = new CHeatReportDlg(context, m_tabControl);
-  m_desorption = new CDissorptionReportDlg(context, m_tabControl);
-  m_fit = new CRationReportDlg(context, m_tabControl);
-  m_concentration = new CConcentrationReportDlg(context, m_tabControl);
-  m_pages = {m_sorption, m_heat, m_desorption, m_fit, m_concentration};
+  for (std::size_t tab = 0; tab < kKindPages.size(); ++tab)
+    m_pages[tab] = kKindPages[tab].make(context, m_tabControl);
 
   connect(m_tabBar, &QTabBar::currentChanged, this, &CReportDlg::SelectTab);
   const int first = (initialTab >= 0 && initialTab < kTabCount) ? initialTab : kSorptionTab;
   m_tabBar->setCurrentIndex(first);
   SelectTab(first);
+}
+
+int CReportDlg::TabOf(ReportKind kind) {
+  for (std::size_t tab = 0; tab < kKindPages.size(); ++tab)
+    if (kKindPages[tab].kind == kind) return static_cast<int>(tab);
+  return -1;  // every kind has its tab (checked above)
+}
+
+CSorptionReportDlg* CReportDlg::SorptionPage() const {
+  return static_cast<CSorptionReportDlg*>(m_pages[kSorptionTab]);
+}
+CHeatReportDlg* CReportDlg::HeatPage() const {
+  return static_cast<CHeatReportDlg*>(m_pages[kHeatTab]);
+}
+CDissorptionReportDlg* CReportDlg::DesorptionPage() const {
+  return static_cast<CDissorptionReportDlg*>(m_pages[kDesorptionTab]);
+}
+CRationReportDlg* CReportDlg::FitPage() const {
+  return static_cast<CRationReportDlg*>(m_pages[kFitTab]);
+}
+CConcentrationReportDlg* CReportDlg::ConcentrationPage() const {
+  return static_cast<CConcentrationReportDlg*>(m_pages[kConcentrationTab]);
 }
 
 void CReportDlg::ShrinkToScreen(int screenClientHeight) {

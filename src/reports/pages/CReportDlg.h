@@ -1,8 +1,9 @@
 #pragma once
 // "报告": the report container. A tab control holds the five report pages,
-// all created when the container is made, in a fixed order: the pulse
-// chemisorption page stores the document's peak area before the
-// temperature-programmed and desorption pages read it.
+// one for each report kind (ReportKinds.h), all created when the container
+// is made, in a fixed order: the pulse chemisorption page stores the
+// document's peak area before the temperature-programmed and desorption
+// pages read it.
 //
 // Modeless; create it with new: it deletes itself when closed. Main thread
 // only; what the context names outlives the container.
@@ -11,6 +12,7 @@
 #include <array>
 
 #include "ReportContext.h"
+#include "ReportKinds.h"
 
 class CDissorptionReportDlg;
 class CConcentrationReportDlg;
@@ -28,7 +30,7 @@ class CReportDlg : public QDialog {
     kDesorptionTab = 2,
     kFitTab = 3,
     kConcentrationTab = 4,
-    kTabCount = 5
+    kTabCount = static_cast<int>(kReportKindCount)  // a tab for each report kind
   };
 
   CReportDlg(const ReportContext& context, int initialTab = kSorptionTab,
@@ -37,11 +39,13 @@ class CReportDlg : public QDialog {
   QTabBar* TabBar() const { return m_tabBar; }
   QWidget* TabControl() const { return m_tabControl; }
   QWidget* Page(int tab) const { return m_pages.at(tab); }
-  CSorptionReportDlg* SorptionPage() const { return m_sorption; }
-  CHeatReportDlg* HeatPage() const { return m_heat; }
-  CDissorptionReportDlg* DesorptionPage() const { return m_desorption; }
-  CRationReportDlg* FitPage() const { return m_fit; }
-  CConcentrationReportDlg* ConcentrationPage() const { return m_concentration; }
+  // The tab of the kind's page.
+  static int TabOf(ReportKind kind);
+  CSorptionReportDlg* SorptionPage() const;
+  CHeatReportDlg* HeatPage() const;
+  CDissorptionReportDlg* DesorptionPage() const;
+  CRationReportDlg* FitPage() const;
+  CConcentrationReportDlg* ConcentrationPage() const;
 
   // Shows the page of the tab and hides the others.
   void SelectTab(int tab);
@@ -53,9 +57,4 @@ class CReportDlg : public QDialog {
   QWidget* m_tabControl = nullptr;
   QTabBar* m_tabBar = nullptr;
   std::array<QWidget*, kTabCount> m_pages{};
-  CSorptionReportDlg* m_sorption = nullptr;
-  CHeatReportDlg* m_heat = nullptr;
-  CDissorptionReportDlg* m_desorption = nullptr;
-  CRationReportDlg* m_fit = nullptr;
-  CConcentrationReportDlg* m_concentration = nullptr;
 };

@@ -10,10 +10,10 @@
 #include "CKIVDoc.h"
 #include "CRationPeakReportDlg.h"
 #include "DialogUnits.h"
+#include "ExportFormats.h"
 #include "Prompts.h"
 #include "ReportPage.h"
 #include "SafeFileWriter.h"
-#include "TextExports.h"
 
 namespace {
 
@@ -126,11 +126,12 @@ void CSelectDlg::OpenStandardPeak() {
 // for a file that is not there.
 void CSelectDlg::Export() {
   m_doc.m_pointInterval = m_interval;
-  const QString path =
-      m_context.prompts->SaveFileName(m_context.live->m_dataFolder, QStringLiteral("text1"),
-                                      QStringLiteral("txt"), tr("文本文件(*.txt)|*.txt||"));
+  const ExportFormat& format = *ExportFormatsAt(ExportPlace::Selection).front();
+  const QString path = m_context.prompts->SaveFileName(
+      m_context.live->m_dataFolder, QStringLiteral("text1"), QString::fromLatin1(format.extension),
+      tr("文本文件(*.txt)|*.txt||"));
   if (path.isEmpty()) return;
   SetLastWriteError({});
-  if (!WriteMeasurementText(m_doc, path))
+  if (!format.write(CutRangeInputs(m_doc), path))
     m_context.prompts->Notice(WithWriteReason(ReportSaveFailed()));
 }

@@ -9,7 +9,7 @@
 #include "EditText.h"
 #include "PeakArea.h"
 #include "PulseReport.h"
-#include "PulseReportPdf.h"
+#include "ReportKindPdfs.h"
 #include "ReportPlotFrame.h"
 #include "ReportText.h"
 #include "TimerIds.h"
@@ -20,6 +20,8 @@ constexpr int kPlotAtDlu = 7;
 constexpr int kMetalRow = 10;  // the metal choice sits under the metal figures
 constexpr QRect kMetalComboGeometry{500, 0, 160, 23};
 const QString kSaveName = QStringLiteral("sReport1");
+using Kind = ReportKindInfo<ReportKind::Pulse>;
+using KindPdf = ReportKindPdf<ReportKind::Pulse>;
 
 template <typename T>
 void Apply(const std::optional<T>& result, T& member) {
@@ -237,7 +239,7 @@ void CSorptionReportDlg::OnOpen() {
   // text included.
   UpdateData(true);
   PulseReportFile report = ToReportFile();
-  const FileRead read = LoadPulseReport(path, report);
+  const FileRead read = Kind::Load(path, report);
   if (!read.opened) {
     NoticeOpenFailed();
     return;
@@ -253,9 +255,10 @@ void CSorptionReportDlg::OnSave() {
   const PulseReportFile report = ToReportFile();
   SaveReportOrPdf(
       kSaveName, tr("报告文件(*.rept)|*.rept|PDF文件(*.pdf)|*.pdf||"),
-      [&](const QString& path) { return SavePulseReport(path, report); },
+      [&](const QString& path) { return Kind::Save(path, report); },
       [&](const QString& path) {
-        return WritePulseReportPdf(path, Context().texts, LiveDocument(), report, m_density,
-                                   m_particleSize, CurveOriginOfPage());
-      });
+        return KindPdf::Write(path, Context().texts, LiveDocument(), report,
+                              {m_density, m_particleSize}, CurveOriginOfPage());
+      },
+      QString::fromLatin1(Kind::kExtension));
 }

@@ -43,7 +43,8 @@ void CTemLineHandleDlg::BuildControls() {
   (new QLabel(tr("温度："), this))->setGeometry(kCaption);
   m_temperatureEdit = new QLineEdit(this);
   m_temperatureEdit->setGeometry(kEdit);
-  (new QLabel(tr("℃(0-50,精度0.1)"), this))->setGeometry(kHint);
+  const QString hint = tr("℃(%1-%2,精度0.1)").arg(kMinTemperatureShift).arg(kMaxTemperatureShift);
+  (new QLabel(hint, this))->setGeometry(kHint);
   m_okButton = new QPushButton(tr("确定"), this);
   m_okButton->setGeometry(kOkButton);
   m_okButton->setDefault(true);

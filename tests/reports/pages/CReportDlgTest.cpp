@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <set>
+#include <type_traits>
 
 #include "CConcentrationReportDlg.h"
 #include "CDissorptionReportDlg.h"
@@ -10,6 +16,7 @@
 #include "CRationReportDlg.h"
 #include "CSorptionReportDlg.h"
 #include "PageRig.h"
+#include "ReportKinds.h"
 
 namespace {
 void CutPeak(CKIVDoc& doc) {
@@ -68,4 +75,39 @@ TEST(CReportDlgTest, ShortScreenShrinksTheContainerAndItsTabControl) {
   EXPECT_EQ(container.size(), QSize(710, 700));
   EXPECT_EQ(container.TabControl()->height(), 640);
   EXPECT_EQ(container.TabControl()->width(), full.TabControl()->width());
+}
+
+// Each report kind has its tab, and the page there saves the kind's file:
+// a name with the kind's extension gets a file that the kind reads whole.
+TEST(CReportDlgTest, EveryReportKindHasATabWhosePageSavesItsFile) {
+  PageRig rig;
+  CutPeak(rig.live);
+  QTemporaryDir folder;
+  rig.live.m_dataFolder = folder.path();
+  CReportDlg container(rig.context);
+  std::set<int> tabs;
+  ForEachReportKind([&]<ReportKind K>() {
+    using Info = ReportKindInfo<K>;
+    SCOPED_TRACE(Info::kToolName);
+    const int tab = CReportDlg::TabOf(K);
+    ASSERT_TRUE(tab >= 0 && tab < CReportDlg::kTabCount);
+    EXPECT_TRUE(tabs.insert(tab).second);
+    QPushButton* save = nullptr;
+    for (QPushButton* button : container.Page(tab)->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("保存")) save = button;
+    ASSERT_NE(save, nullptr);
+    const QString path =
+        QDir(folder.path()).filePath(QStringLiteral("saved.") + QLatin1String(Info::kExtension));
+    rig.prompts.files = {path};
+    save->setEnabled(true);
+    save->click();
+    EXPECT_TRUE(rig.prompts.shown.empty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ReportFileOf<K> read;
+    if constexpr (std::is_same_v<decltype(Info::Decode(QByteArrayView(), read)), bool>)
+      EXPECT_TRUE(Info::Decode(file.readAll(), read));
+    else
+      EXPECT_EQ(Info::Decode(file.readAll(), read), FileDamage::None);
+  });
 }

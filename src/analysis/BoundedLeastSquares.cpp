@@ -1,0 +1,136 @@
+#include "BoundedLeastSquares.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <Eigen/Cholesky>
+
+namespace analysis {
+
+namespace {
+
+constexpr double kStartDamping = 1e-3;
+// Past this damping a step is a vanishing gradient step; when even that does
+// not lower the sum of squares, the minimum is reached to rounding.
+constexpr double kDampingLimit = 1e16;
+
+bool HeldAtBound(double p, double lower, double upper, double gradient) {
+  if (lower == upper) return true;
+  // gradient is J' r: the sum of squares falls along -gradient.
+  return (p <= lower && gradient > 0.0) || (p >= upper && gradient < 0.0);
+}
+
+std::vector<Eigen::Index> FreeParameters(const Eigen::VectorXd& p, const Eigen::VectorXd& lower,
+                                         const Eigen::VectorXd& upper,
+                                         const Eigen::VectorXd& gradient) {
+  std::vector<Eigen::Index> free;
+  for (Eigen::Index j = 0; j < p.size(); ++j) {
+    if (!HeldAtBound(p[j], lower[j], upper[j], gradient[j])) free.push_back(j);
+  }
+  return free;
+}
+
+// Largest cosine between the residuals and a free column of the Jacobian.
+bool GradientVanishes(const std::vector<Eigen::Index>& free, const Eigen::VectorXd& gradient,
+                      const Eigen::VectorXd& columnNorms, double sumOfSquares, double tolerance) {
+  const double residualNorm = std::sqrt(sumOfSquares);
+  for (Eigen::Index j : free) {
+    if (columnNorms[j] == 0.0) continue;
+    if (std::abs(gradient[j]) / (columnNorms[j] * residualNorm) > tolerance) return false;
+  }
+  return true;
+}
+
+Eigen::VectorXd DampedStep(const Eigen::MatrixXd& normal, const Eigen::VectorXd& gradient,
+                           const Eigen::VectorXd& scale, const std::vector<Eigen::Index>& free,
+                           double damping) {
+  const auto k = static_cast<Eigen::Index>(free.size());
+  Eigen::MatrixXd system(k, k);
+  Eigen::VectorXd rhs(k);
+  for (Eigen::Index a = 0; a < k; ++a) {
+    for (Eigen::Index b = 0; b < k; ++b) system(a, b) = normal(free[a], free[b]);
+    system(a, a) += damping * scale[free[a]] * scale[free[a]];
+    rhs[a] = -gradient[free[a]];
+  }
+  const Eigen::VectorXd reduced = system.ldlt().solve(rhs);
+  Eigen::VectorXd step = Eigen::VectorXd::Zero(gradient.size());
+  for (Eigen::Index a = 0; a < k; ++a) step[free[a]] = reduced[a];
+  return step;
+}
+
+}  // namespace
+
+LeastSquaresReport MinimiseBounded(const LeastSquaresProblem& problem, const Eigen::VectorXd& start,
+                                   const Eigen::VectorXd& lower, const Eigen::VectorXd& upper,
+                                   const LeastSquaresOptions& options) {
+  LeastSquaresReport report;
+  Eigen::VectorXd p = start.cwiseMax(lower).cwiseMin(upper);
+  Eigen::VectorXd r;
+  problem.residuals(p, r);
+  double cost = r.squaredNorm();
+  Eigen::MatrixXd jacobian;
+  Eigen::VectorXd scale = Eigen::VectorXd::Zero(p.size());
+  double damping = kStartDamping;
+  double growth = 2.0;
+  bool converged = false;
+  int iterations = 0;
+  while (!converged && iterations < options.maxIterations) {
+    problem.jacobian(p, jacobian);
+    ++iterations;
+    const Eigen::VectorXd gradient = jacobian.transpose() * r;
+    const Eigen::MatrixXd normal = jacobian.transpose() * jacobian;
+    const Eigen::VectorXd columnNorms = normal.diagonal().cwiseSqrt();
+    scale = scale.cwiseMax(columnNorms);
+    for (double& s : scale) {
+      if (s == 0.0) s = 1.0;
+    }
+    const std::vector<Eigen::Index> free = FreeParameters(p, lower, upper, gradient);
+    if (cost == 0.0 || free.empty() ||
+        GradientVanishes(free, gradient, columnNorms, cost, options.gradientTolerance)) {
+      converged = true;
+      break;
+    }
+    while (true) {
+      const Eigen::VectorXd trial =
+          (p + DampedStep(normal, gradient, scale, free, damping)).cwiseMax(lower).cwiseMin(upper);
+      const Eigen::VectorXd step = trial - p;
+      Eigen::VectorXd trialResiduals;
+      const bool finite = problem.residuals(trial, trialResiduals);
+      const double trialCost =
+          finite ? trialResiduals.squaredNorm() : std::numeric_limits<double>::infinity();
+      if (finite && trialCost < cost) {
+        const double actual = cost - trialCost;
+        const double predicted = -2.0 * gradient.dot(step) - step.dot(normal * step);
+        const double ratio = predicted > 0.0 ? actual / predicted : 0.5;
+        damping *= std::max(1.0 / 3.0, 1.0 - std::pow(2.0 * ratio - 1.0, 3));
+        growth = 2.0;
+        const bool flat = actual <= options.costTolerance * cost &&
+                          std::abs(predicted) <= options.costTolerance * cost;
+        const double stepSize = scale.cwiseProduct(step).norm();
+        const double size = scale.cwiseProduct(p).norm();
+        const bool still = stepSize <= options.stepTolerance * (size + options.stepTolerance);
+        p = trial;
+        r = std::move(trialResiduals);
+        cost = trialCost;
+        converged = flat || still;
+        break;
+      }
+      damping *= growth;
+      growth *= 2.0;
+      if (damping > kDampingLimit) {
+        converged = true;
+        break;
+      }
+    }
+  }
+  report.parameters = std::move(p);
+  report.residuals = std::move(r);
+  report.sumOfSquares = cost;
+  report.iterations = iterations;
+  report.converged = converged;
+  return report;
+}
+
+}  // namespace analysis
