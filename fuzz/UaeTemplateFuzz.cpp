@@ -12,39 +12,21 @@
 #include "CKIVDoc.h"
 #include "FuzzSupport.h"
 #include "UaeProgramEdit.h"
+#include "UaeStepTypes.h"
 #include "UaeTemplate.h"
 
 namespace {
-
-std::size_t RecordsOf(const CKIVDoc& doc, UaeStepType type) {
-  switch (type) {
-    case UaeStepType::GasPath:
-      return doc.m_uaeGasSteps.size();
-    case UaeStepType::Heating:
-      return doc.m_uaeHeatSteps.size();
-    case UaeStepType::Wait:
-      return doc.m_uaeWaitSteps.size();
-    case UaeStepType::Zeroing:
-      return doc.m_uaeZeroSteps.size();
-    case UaeStepType::Pulse:
-      return doc.m_uaePulseSteps.size();
-    case UaeStepType::Loop:
-      return doc.m_uaeLoopSteps.size();
-  }
-  return 0;
-}
 
 void CheckProgram(const CKIVDoc& doc) {
   for (std::int32_t code : doc.m_uaeProgram) {
     const auto ref = ReadStepCode(code);
     FUZZ_CHECK(ref.has_value());
     FUZZ_CHECK(ref->recordIndex >= 0 &&
-               static_cast<std::size_t>(ref->recordIndex) < RecordsOf(doc, ref->type));
+               static_cast<std::size_t>(ref->recordIndex) < UaeStepRecordCount(doc, ref->type));
   }
-  for (UaeStepType type : {UaeStepType::GasPath, UaeStepType::Heating, UaeStepType::Wait,
-                           UaeStepType::Zeroing, UaeStepType::Pulse})
-    FUZZ_CHECK(RecordsOf(doc, type) <= static_cast<std::size_t>(kUaeMaxStepsPerType));
-  FUZZ_CHECK(doc.m_uaeLoopSteps.size() <= static_cast<std::size_t>(kUaeMaxLoopSteps));
+  ForEachUaeStepType([&]<UaeStepType T>() {
+    FUZZ_CHECK(UaeStepList<T>(doc).size() <= static_cast<std::size_t>(UaeStepKind<T>::kMaxSteps));
+  });
   for (const HeatStepRecord& step : doc.m_uaeHeatSteps)
     FUZZ_CHECK(step.segmentCount >= 0 && step.segmentCount <= kMaxHeatSegments);
 }

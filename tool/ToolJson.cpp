@@ -6,6 +6,7 @@
 #include "CKIVDoc.h"
 #include "SettingsFile.h"
 #include "UaeProgramEdit.h"
+#include "UaeStepTypes.h"
 
 namespace {
 
@@ -32,8 +33,17 @@ QJsonObject GasEntryJson(const GasEntry& entry) {
           {"digital", entry.digital}};
 }
 
+// Each step type's record as inspect prints it, and the type's name there:
+// one specialisation per type, which a new type without its own does not
+// link without.
+template <UaeStepType T>
+void AddRecord(QJsonObject& step, const UaeRecord<T>& record);
+template <UaeStepType T>
+extern const char* const kStepJsonName;
+
 // The zones are not part of the file, so they are left out.
-void AddGasPathStep(QJsonObject& step, const GasPathStep& record) {
+template <>
+void AddRecord<UaeStepType::GasPath>(QJsonObject& step, const GasPathStep& record) {
   QJsonArray gas;
   for (const GasEntry& entry : record.gas) gas.append(GasEntryJson(entry));
   step["outputs"] = IntArrayJson(record.outputs);
@@ -41,8 +51,11 @@ void AddGasPathStep(QJsonObject& step, const GasPathStep& record) {
   step["sixPort"] = IntArrayJson(record.sixPort);
   step["detector"] = record.detector;
 }
+template <>
+const char* const kStepJsonName<UaeStepType::GasPath> = "gas-path";
 
-void AddHeatStep(QJsonObject& step, const HeatStepRecord& record) {
+template <>
+void AddRecord<UaeStepType::Heating>(QJsonObject& step, const HeatStepRecord& record) {
   step["segmentCount"] = record.segmentCount;
   step["temperature"] = FirstInts(record.temperature, record.segmentCount);
   step["rate"] = FirstInts(record.rate, record.segmentCount);
@@ -50,75 +63,50 @@ void AddHeatStep(QJsonObject& step, const HeatStepRecord& record) {
   step["nextStep"] = record.nextStep;
   step["furnacePosition"] = record.furnacePosition;
 }
+template <>
+const char* const kStepJsonName<UaeStepType::Heating> = "heating";
 
-template <typename List>
-const auto* RecordAt(const List& list, std::int32_t index) {
-  return index >= 0 && index < static_cast<std::int32_t>(list.size())
-             ? &list[static_cast<std::size_t>(index)]
-             : nullptr;
+template <>
+void AddRecord<UaeStepType::Wait>(QJsonObject& step, const std::int32_t& minutes) {
+  step["minutes"] = minutes;
 }
+template <>
+const char* const kStepJsonName<UaeStepType::Wait> = "wait";
 
-// The step's record; false for a code whose record is missing.
-bool AddStepRecord(QJsonObject& step, const CKIVDoc& doc, const UaeStepRef& ref) {
-  const std::int32_t i = ref.recordIndex;
-  switch (ref.type) {
-    case UaeStepType::GasPath: {
-      const auto* r = RecordAt(doc.m_uaeGasSteps, i);
-      if (r) AddGasPathStep(step, *r);
-      return r != nullptr;
-    }
-    case UaeStepType::Heating: {
-      const auto* r = RecordAt(doc.m_uaeHeatSteps, i);
-      if (r) AddHeatStep(step, *r);
-      return r != nullptr;
-    }
-    case UaeStepType::Wait: {
-      const auto* r = RecordAt(doc.m_uaeWaitSteps, i);
-      if (r) step["minutes"] = *r;
-      return r != nullptr;
-    }
-    case UaeStepType::Zeroing: {
-      const auto* r = RecordAt(doc.m_uaeZeroSteps, i);
-      if (r) {
-        step["criterion"] = r->criterion;
-        step["band"] = r->band;
-        step["count"] = r->count;
-      }
-      return r != nullptr;
-    }
-    case UaeStepType::Pulse: {
-      const auto* r = RecordAt(doc.m_uaePulseSteps, i);
-      if (r) {
-        step["count"] = r->count;
-        step["interval"] = r->interval;
-      }
-      return r != nullptr;
-    }
-    case UaeStepType::Loop: {
-      const auto* r = RecordAt(doc.m_uaeLoopSteps, i);
-      if (r) step["count"] = *r;
-      return r != nullptr;
-    }
-  }
-  return false;
+template <>
+void AddRecord<UaeStepType::Zeroing>(QJsonObject& step, const ZeroStepRecord& record) {
+  step["criterion"] = record.criterion;
+  step["band"] = record.band;
+  step["count"] = record.count;
 }
+template <>
+const char* const kStepJsonName<UaeStepType::Zeroing> = "zeroing";
 
-QString StepTypeName(UaeStepType type) {
-  switch (type) {
-    case UaeStepType::GasPath:
-      return QStringLiteral("gas-path");
-    case UaeStepType::Heating:
-      return QStringLiteral("heating");
-    case UaeStepType::Wait:
-      return QStringLiteral("wait");
-    case UaeStepType::Zeroing:
-      return QStringLiteral("zeroing");
-    case UaeStepType::Pulse:
-      return QStringLiteral("pulse");
-    case UaeStepType::Loop:
-      return QStringLiteral("loop");
-  }
-  return {};
+template <>
+void AddRecord<UaeStepType::Pulse>(QJsonObject& step, const PulseStepRecord& record) {
+  step["count"] = record.count;
+  step["interval"] = record.interval;
+}
+template <>
+const char* const kStepJsonName<UaeStepType::Pulse> = "pulse";
+
+template <>
+void AddRecord<UaeStepType::Loop>(QJsonObject& step, const std::int32_t& count) {
+  step["count"] = count;
+}
+template <>
+const char* const kStepJsonName<UaeStepType::Loop> = "loop";
+
+// The step's type and record; false for a code whose record is missing.
+bool AddStep(QJsonObject& step, const CKIVDoc& doc, const UaeStepRef& ref) {
+  return VisitUaeStepType(ref.type, [&]<UaeStepType T>() {
+    const auto& list = UaeStepList<T>(doc);
+    if (ref.recordIndex < 0 || ref.recordIndex >= static_cast<std::int32_t>(list.size()))
+      return false;
+    AddRecord<T>(step, list[static_cast<std::size_t>(ref.recordIndex)]);
+    step["type"] = kStepJsonName<T>;
+    return true;
+  });
 }
 
 }  // namespace
@@ -160,10 +148,7 @@ QJsonObject TemplateJson(const CKIVDoc& doc) {
   for (const std::int32_t code : doc.m_uaeProgram) {
     QJsonObject step{{"code", code}};
     const auto ref = ReadStepCode(code);
-    if (ref && AddStepRecord(step, doc, *ref))
-      step["type"] = StepTypeName(ref->type);
-    else
-      step["type"] = QJsonValue(QJsonValue::Null);
+    if (!ref || !AddStep(step, doc, *ref)) step["type"] = QJsonValue(QJsonValue::Null);
     steps.append(step);
   }
   return {{"steps", steps}};
