@@ -8,7 +8,8 @@
 // The comparison page at the same size: ten curves of 24 hours redrawn
 // (goal 10 ms), a zoom click with ten curves of 10 hours, and a click that
 // only places a range marker over ten curves of 24 hours (the drawn curves
-// are kept).
+// are kept). Long curves are walked on several threads: these report the
+// time that passes and, as CPU, that of all threads of the process.
 //
 // The QApplication lives in main, so that it is gone before Qt's own
 // globals are torn down at exit.
@@ -173,13 +174,19 @@ void BM_CompareRedrawTenDays(benchmark::State& state) {
   CompareChart chart(kDay);
   for (auto _ : state) chart.view.DrawChart();
 }
-BENCHMARK(BM_CompareRedrawTenDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareRedrawTenDays)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_CompareRedrawTenDaysWavering(benchmark::State& state) {
   CompareChart chart(kDay, Bed::Wavering);
   for (auto _ : state) chart.view.DrawChart();
 }
-BENCHMARK(BM_CompareRedrawTenDaysWavering)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareRedrawTenDaysWavering)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Zoom in and out by turns (the menu's zoom commands, both axes): each
 // iteration is one click.
@@ -195,7 +202,10 @@ void BM_CompareZoomClickTenHours(benchmark::State& state) {
     in = !in;
   }
 }
-BENCHMARK(BM_CompareZoomClickTenHours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareZoomClickTenHours)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Peak-cut mode: each click places a range marker, the curves stay.
 void BM_CompareMarkerClickTenDays(benchmark::State& state) {
@@ -209,7 +219,10 @@ void BM_CompareMarkerClickTenDays(benchmark::State& state) {
     x = x == 300 ? 900 : 300;
   }
 }
-BENCHMARK(BM_CompareMarkerClickTenDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompareMarkerClickTenDays)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

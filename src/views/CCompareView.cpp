@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -15,6 +15,7 @@
 #endif
 
 #include "CCompareDoc.h"
+#include "PixelMask.h"
 #include "SignalUnits.h"
 
 namespace {
@@ -30,6 +31,9 @@ constexpr int kTmTextLeft = 15;  // px left of the mark line
 constexpr int kTmTextRise = 7;   // px above the marked point
 constexpr int kTextHeight = 16;
 constexpr int kTmTextWidth = 80;
+// Below this many samples in all, walking the curves side by side costs
+// more in threads than it saves.
+constexpr std::size_t kSideBySideSamples = 200'000;
 
 const QColor kRubberColour(80, 80, 80);
 
@@ -46,6 +50,8 @@ enum PlaceCode : unsigned { kInside = 0, kLeft = 1, kRight = 2, kAbove = 4, kBel
 // own segments. Along x the columns of the two points tell: less than this
 // many columns apart, the points are at most this far apart.
 constexpr int kRunStep = 40;
+// Plots far finer than a row per µV have their rows computed.
+constexpr std::int64_t kMaxRowBuckets = 1 << 16;
 static_assert(kRunStep <= kChartMargin && kRunStep <= kChartLeftMargin);
 
 bool Finite(QPointF p) {
@@ -104,12 +110,19 @@ class CurveWalk {
     for (int c = m_firstColumn; c < m_firstColumn + columns; ++c) {
       m_columnFrom.push_back(LowestWith(c - 0.5, [c](double x) { return x + 0.5 >= c; }));
     }
+    BuildRowTable();
   }
 
   // The row of a voltage on the plot's rows, as a segment end is rounded:
-  // by one multiplication, or where that could round the other way than
-  // the chart's own division (a hair from half a pixel), by the division.
+  // from the table of rows, else by one multiplication, or where that could
+  // round the other way than the chart's own division (a hair from half a
+  // pixel), by the division.
   int RowOf(std::int32_t v) const {
+    const std::int64_t d = std::int64_t{v} - m_tableLow;
+    if (d >= 0 && d < m_tableSpan) {
+      const RowBucket& b = m_rowBuckets[static_cast<std::size_t>(d >> m_bucketShift)];
+      return b.row - static_cast<int>((d & m_bucketMask) >= b.split);
+    }
     const double y = m_y0 - v * m_perUv;
     const int row = qRound(y);  // y lies on the plot's rows: positive
     if (y - (row - 0.5) > m_rowTolerance && (row + 0.5) - y > m_rowTolerance) return row;
@@ -125,6 +138,12 @@ class CurveWalk {
         // The common case: samples that stay in the column of the run.
         j = StayInColumn(v, t, j, n, column);
         if (j == n) break;
+        // Most often the curve has stepped into a neighbouring column.
+        if (const std::optional<int> next = NeighbourColumn(column, v, t, j)) {
+          sink.Column(column.x, column.first, column.low, column.high, column.last);
+          column = OpenColumn(*next, v[j]);
+          continue;
+        }
       } else if (j > 0) {
         // Beside the plot the samples that stay on the side of the one
         // before give nothing to draw.
@@ -196,6 +215,27 @@ class CurveWalk {
     for (; j < n && StaysIn(c, v, t, j); ++j) {
     }
     return j;
+  }
+
+  // The column beside c that sample j lies in, when it lies on the plot's
+  // rows a small step from the one before: the column that mapping it would
+  // give, found from the columns' temperatures alone.
+  std::optional<int> NeighbourColumn(const Column& c, const std::int32_t* v, const float* t,
+                                     std::size_t j) const {
+    const float tj = t[j];
+    const std::int32_t vj = v[j];
+    if (vj < m_lowest || vj > m_highest || std::abs(std::int64_t{vj} - v[j - 1]) > m_runStepUv)
+      return std::nullopt;
+    const auto k = static_cast<std::size_t>(c.x - m_firstColumn);
+    if (tj >= c.to) {
+      if (k + 2 < m_columnFrom.size() && tj >= m_columnFrom[k + 1] && tj < m_columnFrom[k + 2] &&
+          tj < m_insideTo)
+        return c.x + 1;
+    } else if (tj < c.from) {
+      if (k >= 1 && tj >= m_columnFrom[k - 1] && tj < m_columnFrom[k] && tj >= m_insideFrom)
+        return c.x - 1;
+    }
+    return std::nullopt;
   }
 
   // Whether sample j lies in the column on the plot's rows, a small step
@@ -305,6 +345,59 @@ class CurveWalk {
     return t;
   }
 
+  // The rows of the plot's voltages, looked up instead of computed: the
+  // voltages in buckets of at most half a row, each with its row and the
+  // offset in it where the next row up starts, if it does. Found with the
+  // mapping itself; left empty where a bucket would hold more than one start.
+  struct RowBucket {
+    int row;
+    std::int32_t split;  // offset into the bucket; the bucket's size for none
+  };
+  void BuildRowTable() {
+    const std::int64_t low =
+        std::max<std::int64_t>(m_lowest, std::numeric_limits<std::int32_t>::min());
+    const std::int64_t high =
+        std::min<std::int64_t>(m_highest, std::numeric_limits<std::int32_t>::max());
+    if (high < low) return;
+    const double uvPerRow = kMicrovoltsPerMv / m_perMv;
+    while (m_bucketShift < 30 && std::ldexp(1.0, m_bucketShift + 1) <= uvPerRow / 2)
+      ++m_bucketShift;
+    const std::int64_t size = std::int64_t{1} << m_bucketShift;
+    const std::int64_t count = (high - low) / size + 1;
+    if (count > kMaxRowBuckets) return;
+    const auto rowAt = [this](std::int64_t v) { return qRound(YOf(static_cast<double>(v))); };
+    std::vector<RowBucket> buckets(static_cast<std::size_t>(count));
+    int row = rowAt(low);
+    for (std::int64_t b = 0; b < count; ++b) {
+      const std::int64_t start = low + b * size;
+      const std::int64_t next = start + size;
+      const int nextRow = rowAt(next);
+      RowBucket& bucket = buckets[static_cast<std::size_t>(b)];
+      bucket = {row, static_cast<std::int32_t>(size)};
+      if (nextRow == row - 1) {
+        // The next row starts in (start, next]: the lowest voltage there.
+        std::int64_t from = start + 1;
+        std::int64_t to = next;
+        while (from < to) {
+          const std::int64_t mid = from + (to - from) / 2;
+          if (rowAt(mid) < row) {
+            to = mid;
+          } else {
+            from = mid + 1;
+          }
+        }
+        bucket.split = static_cast<std::int32_t>(from - start);
+      } else if (nextRow != row) {
+        return;
+      }
+      row = nextRow;
+    }
+    m_rowBuckets = std::move(buckets);
+    m_tableLow = low;
+    m_tableSpan = high - low + 1;
+    m_bucketMask = size - 1;
+  }
+
   // y falls as the voltage rises, so the plot's rows are those of one range
   // of voltages: found by stepping from an estimate with the mapping itself.
   std::int64_t Estimate(double y) const {
@@ -355,6 +448,11 @@ class CurveWalk {
   float m_insideFrom;  // ℃: the plot's closed rectangle, from <= t < to
   float m_insideTo;
   std::vector<float> m_columnFrom;  // ℃ at which column m_firstColumn + i starts
+  std::vector<RowBucket> m_rowBuckets;
+  std::int64_t m_tableLow = 0;   // µV: the table's first voltage
+  std::int64_t m_tableSpan = 0;  // µV: how many voltages it holds
+  int m_bucketShift = 0;
+  std::int64_t m_bucketMask = 0;
 };
 
 // The walk's runs for a painter: column spans through the curve painter.
@@ -374,137 +472,100 @@ class SpanSink {
   const CurveWalk& m_walk;
 };
 
-// The walk's runs written straight into the pixels of an image (one pixel
-// per unit, the painter's clip being the plot's interior).
-// Within a run that spans more than one column every point's pixel is
-// drawn (each ends a segment to another column) and so is every row
-// between the lowest and highest point of a visit to a column (its
-// segments there are vertical): those pixels are written directly. A run
-// that stays in one column draws its rows only when they are more than one.
-// A step between columns may cover more than its two ends: it is drawn by
-// the painter unless the rows between its ends are known to be written in
-// both its columns. Segments clipped at the plot's edges are always drawn.
-//
-// A curve whose temperature wavers steps back and forth between two
-// columns many times: the visits to each column are gathered into a band
-// of voltages while they overlap, and rows are found once per band.
-class PixelSink {
- public:
-  PixelSink(QImage& layer, const QRect& interior, const CurveWalk& walk)
-      : m_bits(reinterpret_cast<QRgb*>(layer.bits())),
-        m_stride(layer.bytesPerLine() / static_cast<int>(sizeof(QRgb))),
-        m_interior(interior),
-        m_walk(walk) {}
+}  // namespace
 
-  void Begin(QColor colour) {
-    m_colour = qPremultiply(colour.rgba());
-    m_steps.clear();
-    m_lines.clear();
+// What the walk of one curve leaves to be drawn into an image whose pixels
+// are the painter's units (its clip the plot's interior). Within a run that
+// spans more than one column every point's pixel is drawn (each ends a
+// segment to another column) and so is every row between the lowest and
+// highest point of a visit to a column (its segments there are vertical):
+// those pixels are marked in the mask. A run that stays in one column draws
+// its rows only when they are more than one. A step to a neighbouring column
+// covers its two ends and, when they are further apart than one row, rows
+// between them in both columns: it is left to the painter unless the mask
+// holds all of those. Steps further across and segments clipped at the
+// plot's edges are always drawn.
+// Curves are walked side by side and then drawn one after another: each
+// curve's strokes have a cache line of their own, so that walks side by side
+// do not share one.
+struct alignas(64) CurveStrokes {
+  PixelMask mask;
+  std::vector<QLine> lines;  // for the painter
+  std::vector<QLine> steps;  // steps to other columns, until the walk ends
+};
+
+namespace {
+
+// Gathers a walk's runs into strokes.
+class StrokeSink {
+ public:
+  StrokeSink(CurveStrokes& out, const CurveWalk& walk, const QRect& interior)
+      : m_out(out), m_walk(walk) {
+    m_out.mask.Reset(interior);
+    m_out.lines.clear();
+    m_out.steps.clear();
   }
+
   void Column(int x, std::int32_t first, std::int32_t low, std::int32_t high, std::int32_t last) {
+    // y falls as the voltage rises.
+    const int top = m_walk.RowOf(high);
+    const int bottom = low == high ? top : m_walk.RowOf(low);
     if (m_open) {
-      m_stepped = true;
-      const Band& from = m_bands[m_newest];
-      const Band& to = AddToBand(x, low, high);
-      const std::int32_t a = std::min(m_exitV, first);
-      const std::int32_t b = std::max(m_exitV, first);
-      if (std::abs(x - m_exitX) != 1 || !from.Holds(m_exitX, a, b) || !to.Holds(x, a, b)) {
-        m_steps.emplace_back(m_exitX, m_walk.RowOf(m_exitV), x, m_walk.RowOf(first));
+      if (m_first) {
+        m_out.mask.Mark(m_first->x(), m_first->top(), m_first->bottom());
+        m_first.reset();
+      }
+      m_out.mask.Mark(x, top, bottom);
+      const int entry = RowAmong(first, low, high, top, bottom);
+      if (std::abs(x - m_exitX) != 1 || std::abs(entry - m_exitRow) > 1) {
+        m_out.steps.emplace_back(m_exitX, m_exitRow, x, entry);
       }
     } else {
-      AddToBand(x, low, high);
+      // Drawn once the run steps to another column, or when it ends, if it
+      // spans more than one row.
+      m_first = QRect(QPoint(x, top), QPoint(x, bottom));
     }
     m_exitX = x;
-    m_exitV = last;
+    m_exitRow = RowAmong(last, low, high, top, bottom);
     m_open = true;
   }
   void Break() {
-    for (Band& band : m_bands) Flush(band);
-    m_open = false;
-    m_stepped = false;
-  }
-  void Line(QLine line) { m_lines.push_back(line); }
-
-  // What is left for the painter.
-  const std::vector<QLine>& Finish() {
-    for (const QLine& step : m_steps) {
-      if (!Covered(step)) m_lines.push_back(step);
+    if (m_first && m_first->height() > 1) {
+      m_out.mask.Mark(m_first->x(), m_first->top(), m_first->bottom());
     }
-    return m_lines;
+    m_first.reset();
+    m_open = false;
+  }
+  void Line(QLine line) { m_out.lines.push_back(line); }
+
+  // After the walk: the steps that could add a pixel go to the painter.
+  void Finish() {
+    for (const QLine& step : m_out.steps) {
+      if (!Covered(step)) m_out.lines.push_back(step);
+    }
+    m_out.steps.clear();
   }
 
  private:
-  // The voltages of overlapping visits to one column.
-  struct Band {
-    bool open = false;
-    int x = 0;
-    std::int32_t low = 0;
-    std::int32_t high = 0;
-    bool Holds(int column, std::int32_t a, std::int32_t b) const {
-      return open && x == column && low <= a && b <= high;
-    }
-  };
-
-  // The band of column x with the visit's voltages, after the older band
-  // was written out when x has none, or x's own when they do not overlap.
-  Band& AddToBand(int x, std::int32_t low, std::int32_t high) {
-    int slot = m_bands[m_newest].open && m_bands[m_newest].x == x ? m_newest : 1 - m_newest;
-    Band& band = m_bands[slot];
-    if (band.open && band.x == x && low <= band.high && band.low <= high) {
-      band.low = std::min(band.low, low);
-      band.high = std::max(band.high, high);
-    } else {
-      Flush(band);
-      band = {true, x, low, high};
-    }
-    m_newest = slot;
-    return band;
+  // The row of v, a voltage of a visit whose extremes lie on top and bottom.
+  int RowAmong(std::int32_t v, std::int32_t low, std::int32_t high, int top, int bottom) const {
+    if (v == high) return top;
+    if (v == low) return bottom;
+    return m_walk.RowOf(v);
   }
-  void Flush(Band& band) {
-    if (!band.open) return;
-    band.open = false;
-    const int top = m_walk.RowOf(band.high);
-    const int bottom = band.low == band.high ? top : m_walk.RowOf(band.low);
-    if (m_stepped || top != bottom) WriteSpan(band.x, top, bottom);
-  }
-
-  QRgb& At(int x, int y) { return m_bits[static_cast<std::ptrdiff_t>(y) * m_stride + x]; }
-  bool InsideColumns(int x) const { return x >= m_interior.left() && x <= m_interior.right(); }
-  void WriteSpan(int x, int top, int bottom) {
-    if (!InsideColumns(x)) return;
-    top = std::max(top, m_interior.top());
-    bottom = std::min(bottom, m_interior.bottom());
-    for (int y = top; y <= bottom; ++y) At(x, y) = m_colour;
-  }
-  // Whether the layer holds every pixel a step to a neighbouring column
-  // could cover in the curve's colour: drawing it would change nothing.
-  bool Covered(const QLine& step) {
+  bool Covered(const QLine& step) const {
     if (std::abs(step.dx()) != 1) return false;
     const int top = std::min(step.y1(), step.y2());
     const int bottom = std::max(step.y1(), step.y2());
-    if (top < m_interior.top() || bottom > m_interior.bottom()) return false;
-    for (const int x : {step.x1(), step.x2()}) {
-      if (!InsideColumns(x)) return false;
-      for (int y = top; y <= bottom; ++y) {
-        if (At(x, y) != m_colour) return false;
-      }
-    }
-    return true;
+    return m_out.mask.Holds(step.x1(), top, bottom) && m_out.mask.Holds(step.x2(), top, bottom);
   }
 
-  QRgb* m_bits;
-  int m_stride;
-  QRect m_interior;
+  CurveStrokes& m_out;
   const CurveWalk& m_walk;
-  QRgb m_colour = 0;
-  Band m_bands[2];
-  int m_newest = 0;
-  bool m_open = false;     // a run is open: the next column is joined to it
-  bool m_stepped = false;  // the run has stepped to another column
-  int m_exitX = 0;         // the run's last point, where the next column is joined
-  std::int32_t m_exitV = 0;
-  std::vector<QLine> m_steps;
-  std::vector<QLine> m_lines;
+  std::optional<QRect> m_first;  // the run's first visit, while it is the only one
+  bool m_open = false;           // a run is open: the next column is joined to it
+  int m_exitX = 0;               // the run's last point, where the next column is joined
+  int m_exitRow = 0;
 };
 
 }  // namespace
@@ -559,6 +620,8 @@ CCompareView::CCompareView(CCompareDoc& doc, QWidget* parent)
   XScrollBar()->setObjectName(QStringLiteral("temperatureScrollBar"));
 }
 
+CCompareView::~CCompareView() = default;
+
 ChartModes CCompareView::Modes() const {
   return {.peak = m_doc.m_peakMode != 0,
           .remove = m_doc.m_deleteMode != 0,
@@ -600,49 +663,59 @@ CCompareView::KeptPlotKey CCompareView::KeptPlotKeyOf(const PlotFrame& f) const 
   for (int c = 0; c < m_doc.CurveCount(); ++c) {
     const auto& v = m_doc.m_curveVolt[static_cast<std::size_t>(c)];
     const auto& t = m_doc.m_curveTemp[static_cast<std::size_t>(c)];
-    key.curves.push_back({v.data(), v.size(), t.data(), t.size(), m_doc.CurveColour(c).rgb()});
+    key.curves.push_back({v.data(), v.size(), t.data(), t.size()});
   }
   return key;
 }
 
 void CCompareView::DrawCurves(QPainter& p, const PlotFrame& f) {
   if (p.device() != &Buffer() || Buffer().devicePixelRatio() != 1.0) return PaintCurves(p, f);
-  // The plot is kept as drawn with its curves, so that a redraw that only
-  // moves a marker or a mark can put it back as it was.
-  const QRect plot = PlotInterior(f);
+  // The strokes are kept as walked, so that a redraw that only moves a
+  // marker or a mark draws them again without walking the samples.
   KeptPlotKey key = KeptPlotKeyOf(f);
-  if (m_keepCurves && key == m_keptKey && m_keptPlot.size() == plot.size()) {
-    CopyPixels(m_keptPlot, QPoint(0, 0), Buffer(), plot);
-    return;
+  if (!m_keepCurves || key != m_keptKey || m_strokes.size() != key.curves.size()) {
+    WalkCurves(f);
+    m_keptKey = std::move(key);
   }
-  WriteCurves(p, f);
-  if (m_keptPlot.size() != plot.size()) m_keptPlot = QImage(plot.size(), Buffer().format());
-  CopyPixels(Buffer(), plot.topLeft(), m_keptPlot, QRect(QPoint(0, 0), plot.size()));
-  m_keptKey = std::move(key);
+  DrawStrokes(p);
 }
 
-void CCompareView::CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& area) {
-  const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
-  for (int row = 0; row < area.height(); ++row) {
-    const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(origin.y() + row));
-    auto* target = reinterpret_cast<QRgb*>(to.scanLine(area.top() + row));
-    std::memcpy(target + area.left(), source + origin.x(), bytes);
-  }
-}
-
-void CCompareView::WriteCurves(QPainter& p, const PlotFrame& f) {
+void CCompareView::WalkCurves(const PlotFrame& f) {
   const CurveWalk walk(f);
-  PixelSink sink(Buffer(), PlotInterior(f), walk);
-  for (int c = 0; c < m_doc.CurveCount(); ++c) {
-    const std::vector<std::int32_t>& v = m_doc.m_curveVolt[static_cast<std::size_t>(c)];
-    const std::vector<float>& t = m_doc.m_curveTemp[static_cast<std::size_t>(c)];
-    sink.Begin(m_doc.CurveColour(c));
-    walk.Walk(sink, v.data(), t.data(), std::min(v.size(), t.size()));
-    const std::vector<QLine>& lines = sink.Finish();
-    if (lines.empty()) continue;
-    p.setPen(QPen(m_doc.CurveColour(c), 1, Qt::SolidLine));
-    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+  const QRect interior = PlotInterior(f);
+  m_strokes.resize(static_cast<std::size_t>(m_doc.CurveCount()));
+  std::size_t samples = 0;
+  for (int c = 0; c < m_doc.CurveCount(); ++c) samples += SamplesOf(c);
+  const auto walkCurve = [&](CurveStrokes& out) {
+    const auto c = static_cast<std::size_t>(&out - m_strokes.data());
+    StrokeSink sink(out, walk, interior);
+    walk.Walk(sink, m_doc.m_curveVolt[c].data(), m_doc.m_curveTemp[c].data(),
+              SamplesOf(static_cast<int>(c)));
+    sink.Finish();
+  };
+  // Long curves are walked side by side; they are drawn in order, so that a
+  // later curve lies over an earlier one as before.
+  if (m_strokes.size() > 1 && samples >= kSideBySideSamples) {
+    QtConcurrent::blockingMap(m_strokes, walkCurve);
+  } else {
+    std::for_each(m_strokes.begin(), m_strokes.end(), walkCurve);
   }
+}
+
+void CCompareView::DrawStrokes(QPainter& p) {
+  for (int c = 0; c < m_doc.CurveCount(); ++c) {
+    const CurveStrokes& strokes = m_strokes[static_cast<std::size_t>(c)];
+    const QColor colour = m_doc.CurveColour(c);
+    strokes.mask.WriteTo(Buffer(), qPremultiply(colour.rgba()));
+    if (strokes.lines.empty()) continue;
+    p.setPen(QPen(colour, 1, Qt::SolidLine));
+    p.drawLines(strokes.lines.data(), static_cast<int>(strokes.lines.size()));
+  }
+}
+
+std::size_t CCompareView::SamplesOf(int curve) const {
+  const auto c = static_cast<std::size_t>(curve);
+  return std::min(m_doc.m_curveVolt[c].size(), m_doc.m_curveTemp[c].size());
 }
 
 void CCompareView::PaintCurves(QPainter& p, const PlotFrame& f) {

@@ -29,6 +29,7 @@
 #include "TemperatureAxis.h"
 
 class CCompareDoc;
+struct CurveStrokes;
 class QAction;
 class QMenu;
 
@@ -61,6 +62,7 @@ class CCompareView : public ChartBase {
   Q_OBJECT
  public:
   explicit CCompareView(CCompareDoc& doc, QWidget* parent = nullptr);
+  ~CCompareView() override;
   CCompareDoc& Document() const { return m_doc; }
 
   // The legend menu's "Kissinger 分析", offered only while this is set.
@@ -103,22 +105,22 @@ class CCompareView : public ChartBase {
   void MarkTm(QPoint pos);
   void DrawLegend(QPainter& p, const PlotFrame& f) const;
   void DrawTmMarks(QPainter& p, const PlotFrame& f) const;
-  // The curves onto any painter, and straight into the back buffer's
-  // pixels.
+  // The curves onto any painter; for the back buffer, walked into strokes
+  // (WalkCurves) that are written into its pixels (DrawStrokes).
   void PaintCurves(QPainter& p, const PlotFrame& f);
-  void WriteCurves(QPainter& p, const PlotFrame& f);
-  static void CopyPixels(const QImage& from, QPoint origin, QImage& to, const QRect& area);
+  void WalkCurves(const PlotFrame& f);
+  void DrawStrokes(QPainter& p);
+  std::size_t SamplesOf(int curve) const;
 
-  // What the kept plot was drawn from: the frame, and each curve's samples
-  // (where they lie and how many) and colour. The document changes samples
-  // only by adding, cutting and removing curves, which this sees.
+  // What the kept strokes were walked from: the frame, and each curve's
+  // samples (where they lie and how many). The document changes samples only
+  // by adding, cutting and removing curves, which this sees.
   struct KeptPlotKey {
     struct Curve {
       const void* volt;
       std::size_t voltCount;
       const void* temp;
       std::size_t tempCount;
-      QRgb colour;
       bool operator==(const Curve&) const = default;
     };
     int width = 0;
@@ -132,7 +134,7 @@ class CCompareView : public ChartBase {
   };
   KeptPlotKey KeptPlotKeyOf(const PlotFrame& f) const;
   // Runs a redraw that moves only markers, marks or the read-out: the kept
-  // plot is used again when nothing it was drawn from has changed.
+  // strokes are drawn again when nothing they were walked from has changed.
   template <class Redraw>
   void KeepingCurves(Redraw redraw) {
     m_keepCurves = true;
@@ -144,7 +146,9 @@ class CCompareView : public ChartBase {
   TemperatureAxis m_axis;
   std::optional<QPoint> m_pointer;  // the pointer, while inside the plot
   CurvePainter m_painter;           // its buffers are kept between drawings
-  QImage m_keptPlot;                // the plot's interior with grid and curves, as last drawn
+  // What each curve's walk left to be drawn, as last walked; its memory is
+  // kept between drawings.
+  std::vector<CurveStrokes> m_strokes;
   KeptPlotKey m_keptKey;
   bool m_keepCurves = false;
 };

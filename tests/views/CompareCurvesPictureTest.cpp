@@ -236,9 +236,12 @@ void PrintTo(const PictureCase& c, std::ostream* os) {
 
 class CompareCurvesPicture : public ::testing::TestWithParam<PictureCase> {};
 
-TEST_P(CompareCurvesPicture, MatchesEverySegmentClippedOnItsOwn) {
-  CCompareDoc walkedDoc = SeveralCurves();
-  CCompareDoc segmentDoc = walkedDoc;
+// Draws the document with the column walk and with every segment on its
+// own, through the same actions, and expects the same pixels; `shown` is a
+// curve colour that must be on the plot for the comparison to mean anything.
+void ExpectSamePictures(const CCompareDoc& doc, const Actions& actions, QColor shown) {
+  CCompareDoc walkedDoc = doc;
+  CCompareDoc segmentDoc = doc;
   CCompareView walked(walkedDoc);
   SegmentCompareView segments(segmentDoc);
   for (CCompareView* view : {&walked, static_cast<CCompareView*>(&segments)}) {
@@ -246,8 +249,8 @@ TEST_P(CompareCurvesPicture, MatchesEverySegmentClippedOnItsOwn) {
     view->resize(1600, 900);
     view->LayoutChart();
   }
-  GetParam().actions(walked, walkedDoc);
-  GetParam().actions(segments, segmentDoc);
+  actions(walked, walkedDoc);
+  actions(segments, segmentDoc);
 
   const ImageDifference buffer = Difference(walked.BackBuffer(), segments.BackBuffer());
   EXPECT_EQ(buffer.count, 0) << "back buffer differs in " << buffer.box.x() << "," << buffer.box.y()
@@ -263,9 +266,33 @@ TEST_P(CompareCurvesPicture, MatchesEverySegmentClippedOnItsOwn) {
   const ImageDifference copy = Difference(walkedCopy, segmentCopy);
   EXPECT_EQ(copy.count, 0) << "copy differs in " << copy.box.x() << "," << copy.box.y() << " "
                            << copy.box.width() << "x" << copy.box.height();
-  // The case must show something of the curves for the comparison to mean
-  // anything.
-  EXPECT_GT(PixelsOf(walked.BackBuffer(), QRect(70, 50, 1465, 785), QColor(0, 128, 128)), 100);
+  EXPECT_GT(PixelsOf(walked.BackBuffer(), QRect(70, 50, 1465, 785), shown), 100);
+}
+
+TEST_P(CompareCurvesPicture, MatchesEverySegmentClippedOnItsOwn) {
+  ExpectSamePictures(SeveralCurves(), GetParam().actions, QColor(0, 128, 128));
+}
+
+// Curves long enough to be walked side by side, crossing one another: each
+// must still lie over the ones before it, after a full drawing and after a
+// redraw that draws the kept strokes again.
+TEST(CompareCurvesPictureTest, CurvesWalkedSideBySideLieInTheirOrder) {
+  CCompareDoc doc;
+  const QRgb colours[] = {0xFF0000, 0x0000FF, 0x00A000, 0x008080};
+  for (unsigned k = 0; k < 4; ++k) {
+    AddHeating(doc, 120'000, 0.0045 + 0.0004 * k, 20.0 + 12.0 * k, colours[k], 10 + k);
+  }
+  ExpectSamePictures(
+      doc, [](CCompareView&, CCompareDoc&) {}, QColor(0, 128, 128));
+  ExpectSamePictures(
+      doc,
+      [](CCompareView& view, CCompareDoc& d) {
+        d.m_peakMode = 1;
+        Click(view, QPoint(500, 400));
+        d.m_curveColor[3] = 0x808000;
+        Click(view, QPoint(800, 400));
+      },
+      QColor(0x80, 0x80, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompareCurvesPicture, ::testing::ValuesIn(kCases),
