@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstring>
@@ -40,6 +41,20 @@ bool WaitForNewTemporary(const QString& folder, qsizetype had, pid_t child) {
   waited.start();
   while (waited.elapsed() < kGiveUpMs) {
     if (Temporaries(folder).size() > had) return true;
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return false;
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return false;
+}
+
+// Waits until the file exists; false when the child ended (or took too long)
+// first.
+bool WaitForFile(const QString& path, pid_t child) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < kGiveUpMs) {
+    if (QFile::exists(path)) return true;
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) return false;
     std::this_thread::sleep_for(kPollStep);
@@ -99,14 +114,18 @@ TEST_F(KilledToolTest, NextRunRemovesTheLeftoverButNotASaveInProgress) {
   ASSERT_EQ(leftover.size(), 1);
   EXPECT_FALSE(QFile::exists(QDir(Out()).filePath("killed.csv")));
 
-  // Another process, alive, in the middle of a save in the same folder.
+  // Another process, alive, in the middle of a save in the same folder. It
+  // says so once its temporary is locked: before that a cleanup may take the
+  // fresh file, and the writer makes another under a new name.
+  const QString ready = dir.filePath(QStringLiteral("busy.ready"));
   const pid_t saving = StartChild([&] {
     SafeFileWriter writer(QDir(Out()).filePath("busy.csv"));
+    QFile(ready).open(QIODevice::WriteOnly);
     ::pause();  // until killed
     return writer.IsOpen();
   });
   ASSERT_GT(saving, 0);
-  ASSERT_TRUE(WaitForNewTemporary(Out(), 1, saving));
+  ASSERT_TRUE(WaitForFile(ready, saving));
   QStringList inProgress = Temporaries(Out());
   inProgress.removeAll(leftover.front());
   ASSERT_EQ(inProgress.size(), 1);
