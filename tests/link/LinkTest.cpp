@@ -102,9 +102,12 @@ TEST(LinkRoles, FlowModuleThatRedialsIsTakenBackPastItsAttemptsThatHungUp) {
 
   // The old connection is forgotten on the last of these ticks; the worker
   // that starts then may hand over the next connection at once.
+  // Each poll is read before the next tick: ticks come faster than a new
+  // receive thread may start.
   const Bytes poll{0x44};  // keeps the station adopted
   for (int tick = 1; tick < kSilenceLimit; ++tick) {
     ASSERT_TRUE(relay->Write(poll));
+    ASSERT_TRUE(WaitUntil([&] { return rig.link.relaySilence.load() == 0; }));
     rig.Tick();
   }
   ASSERT_TRUE(WaitUntil([&] { return rig.link.HasConnection(Role::FlowModule); }));
