@@ -8,10 +8,10 @@
 
 #include "CKIVDoc.h"
 #include "Identity.h"
+#include "PeakAreaSum.h"
 #include "ReportSettings.h"
 #include "SafeFileWriter.h"
 #include "SeriesFiles.h"
-#include "SignalUnits.h"
 
 int UsageError(ToolOutput& out, const QString& command, const QString& message) {
   const QString tool = QString::fromLatin1(kToolName);
@@ -68,8 +68,7 @@ std::optional<float> StreamedPeakArea(DataFileReader& reader, std::int32_t start
   std::span<const float> temperature;
   for (std::int64_t i = first; i <= last; i += static_cast<std::int64_t>(voltage.size())) {
     if (!reader.Read(i, last - i + 1, voltage, temperature)) return std::nullopt;
-    for (const std::int32_t v : voltage)
-      sum = static_cast<float>(static_cast<double>(sum) + v / kMicrovoltsPerMv);
+    sum = analysis::AddToSignalSum(sum, voltage);
   }
   return std::fabs(sum);
 }

@@ -44,9 +44,9 @@ int OpenDataFile(const QString& path, DataFileReader& reader, bool& complete, To
 // The reader's samples for the exports.
 SampleSource ReaderSamples(DataFileReader& reader);
 
-// The peak area of samples start..end of the file, as SelectionPeakArea
-// (PeakArea.h) computes it on the loaded file: the same sum in the same
-// order and precision, a block at a time. Nothing when the file could not
+// The peak area of samples start..end of the file, as RangePeakArea
+// (PeakAreaSum.h) computes it on the loaded file: the same sum, a block at a
+// time. Nothing when the file could not
 // be read.
 std::optional<float> StreamedPeakArea(DataFileReader& reader, std::int32_t start, std::int32_t end);
 

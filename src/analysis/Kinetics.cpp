@@ -214,6 +214,11 @@ Outcome<PeakTop> FindPeakTop(const Trace& trace, double topShare) {
   return top;
 }
 
+KissingerCoordinates KissingerCoordinatesOf(double ratePerMinute, double tmCelsius) {
+  const double kelvin = tmCelsius + kKelvinOffset;
+  return {1.0 / kelvin, std::log(ratePerMinute / (kelvin * kelvin))};
+}
+
 Outcome<KissingerLine> FitKissinger(std::span<const double> rates, std::span<const double> tm) {
   if (rates.size() != tm.size()) return Refusal{reason::kRatesAndTmDiffer};
   if (rates.size() < 2) return Refusal{reason::kTooFewRates};
@@ -222,10 +227,10 @@ Outcome<KissingerLine> FitKissinger(std::span<const double> rates, std::span<con
     if (!IsRate(rates[i])) return Refusal{reason::kHeatingRateInvalid};
     const double kelvin = tm[i] + kKelvinOffset;
     if (!(kelvin > 0) || !std::isfinite(kelvin)) return Refusal{reason::kTmBelowAbsoluteZero};
-    xs.push_back(1.0 / kelvin);
-    ys.push_back(std::log(rates[i] / (kelvin * kelvin)));
+    const KissingerCoordinates point = KissingerCoordinatesOf(rates[i], tm[i]);
+    xs.push_back(point.x);
+    ys.push_back(point.y);
   }
-  // The comparison page's order of operations, kept.
   const double n = static_cast<double>(xs.size());
   double mx = 0, my = 0;
   for (std::size_t i = 0; i < xs.size(); ++i) {

@@ -54,8 +54,16 @@ struct PeakTop {
 inline constexpr double kPeakTopShare = 0.3;
 Outcome<PeakTop> FindPeakTop(const Trace& trace, double topShare = kPeakTopShare);
 
-// ln(β / Tm²) against 1 / Tm, by ordinary least squares, with the arithmetic of
-// the comparison page's Kissinger analysis so that the two agree to the bit.
+// A run's point on the Kissinger plot: x = 1 / Tm, y = ln(β / Tm²), β in
+// K/min and Tm in K.
+struct KissingerCoordinates {
+  double x = 0.0;
+  double y = 0.0;
+};
+KissingerCoordinates KissingerCoordinatesOf(double ratePerMinute, double tmCelsius);
+
+// ln(β / Tm²) against 1 / Tm, by ordinary least squares: the line of the
+// comparison page's Kissinger analysis and of the lag-corrected one.
 struct KissingerLine {
   double slope = 0.0;      // K
   double intercept = 0.0;  // of ln(β / Tm²) at 1 / Tm = 0, β in K/min, Tm in K

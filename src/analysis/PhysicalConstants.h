@@ -8,6 +8,8 @@ inline constexpr double kKelvinOffset = 273.15;        // K at 0 ℃
 inline constexpr double kNormalPressureKPa = 101.325;  // kPa
 inline constexpr double kMolarVolumeLitres = 22.414;   // l/mol (= ml/mmol) at those conditions
 inline constexpr double kMlPerLitre = 1000.0;
+// The detector signal is recorded in microvolts and computed with in millivolts.
+inline constexpr double kMicrovoltsPerMv = 1000.0;
 // The rounded molar volume by which a volume concentration becomes a mass
 // concentration: ppm × g/mol ÷ 22.4 = mg/m³ (charts, exports, concentration
 // report).

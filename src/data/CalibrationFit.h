@@ -1,45 +1,18 @@
 #pragma once
-// Orthogonal line fit of calibration points: the line y = kx + b through the
-// centroid that minimises the squared perpendicular distances, and how much
-// of the spread of y a straight line in x explains. The sums are taken in
-// double about the centroid and the results rounded to float where they are
-// kept: a calibration of areas in the thousands against amounts near 1 has
-// Syy a million times Sxx, and in floats the smaller eigenvalue of the
-// scatter matrix loses every digit of its difference.
-//
-// The page, the tool and an opened calibration file all fit through FitLine,
-// so that one set of points gives one line and one verdict everywhere.
+// The calibration line of a document and of the points a page or the tool
+// holds: FitLine (CalibrationLine.h) over lists of points.
 //
 // Threads: any; plain functions of their arguments.
 
-#include <cstdint>
 #include <vector>
+
+#include "CalibrationLine.h"
 
 class CKIVDoc;
 
-inline constexpr std::size_t kMinFitPoints = 2;
-// A line that explains less than half of the spread of y says more about the
-// scatter of the points than about any dependence of y on x; it cannot turn
-// a peak area into an amount.
-inline constexpr double kMinUsableR2 = 0.5;
-
-struct LineFit {
-  // False with fewer than 2 points, a point that is not finite, a vertical
-  // or undefined line (every point at one x, or all points equal) and a line
-  // beyond the float range.
-  bool ok = false;
-  float k = 0.0f;
-  float b = 0.0f;
-  // Length of the normal vector; 0 when the points lie on a vertical line.
-  float normalLength = 0.0f;
-  // R² = 1 - Σ(y - ŷ)² / Σ(y - ȳ)² with ŷ on the least-squares line of y on
-  // x, the residuals a calibration is judged by; within [0, 1], and 0 when x
-  // or y do not vary.
-  float r2 = 0.0f;
-  // ok, and the points define a line y can be read from: R² of at least
-  // kMinUsableR2, so neither a vertical line nor points of one y.
-  bool usable = false;
-};
+using analysis::kMinFitPoints;
+using analysis::kMinUsableR2;
+using analysis::LineFit;
 
 // Fits the points (x[i], y[i]); only indices present in both lists count.
 LineFit FitLine(const std::vector<float>& x, const std::vector<float>& y);

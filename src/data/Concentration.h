@@ -1,9 +1,8 @@
 #pragma once
 // The concentration curve of a document, from its millivolt signal through
-// its calibration line y = k x + b, and the display scale chosen for it: a
-// power of ten that brings the largest value into a readable range, with the
-// captions that tell the reader by how much the shown values were
-// multiplied.
+// its calibration line y = k x + b, and the display scale chosen for it, with
+// the captions that tell the reader by how much the shown values were
+// multiplied; the numbers are ConcentrationCurve.h's.
 //
 // Threads: any; plain functions.
 
@@ -20,9 +19,7 @@ struct ConcentrationScale {
   bool operator==(const ConcentrationScale&) const = default;
 };
 
-// The row of the scale table for the largest value of curve (0 when every
-// value is below 0 or the curve is empty). The upper rows compare in single
-// precision, the rows from 0.1 down in double, as the instrument always has.
+// The scale for the largest value of curve (ConcentrationScaleRowFor).
 ConcentrationScale ConcentrationScaleFor(std::span<const float> curve);
 
 // What the concentration views say instead of drawing a curve of zeros.

@@ -1,8 +1,7 @@
 #pragma once
-// The numbers of the concentration report: the concentration curve in the
-// unit the chart shows, the amount of gas under it above the range's lowest
-// value, and that amount per gram of sample. Single precision, except where
-// a division by the molar volume is taken in double.
+// The concentration report of a document: its curve in the unit the chart
+// shows with the caption of its values, and the page's inputs read as
+// numbers. The numbers are ConcentrationCurve.h's.
 //
 // Threads: any; plain functions.
 
@@ -12,9 +11,11 @@
 #include <span>
 #include <vector>
 
+#include "ConcentrationCurve.h"
+
 class CKIVDoc;
 
-inline constexpr float kNoConcentrationArea = -1.0f;  // no range, or no curve
+using analysis::kNoConcentrationArea;
 
 // The report curve and the caption of its values.
 struct ConcentrationDisplay {
@@ -34,20 +35,13 @@ ConcentrationDisplay ConcentrationReportCurve(const CKIVDoc& doc, float molarMas
 // the amount per gram need no molar mass, so they never wait for one.
 bool AreaIsByMass(const QString& unitLabel);
 
-// The concentration summed over cutStart..cutEnd, less the range's lowest
-// value over cutEnd - cutStart samples, per minute of five samples a second,
-// times 10^6. With a molar mass the values are taken as mass concentration
-// (molarMass / 22.4); without one, as they stand. The end is held to the
-// last value. kNoConcentrationArea without a curve or range; 0 when the
-// start is not below the end.
-float IntegratedConcentrationArea(std::span<const float> concentration, std::int32_t cutStart,
-                                  std::int32_t cutEnd, std::optional<float> molarMass);
+// The area under a concentration curve, for the report's amount.
+using analysis::IntegratedConcentrationArea;
 
-// q in mmol/g from the area A, the gas flow text Q (ml/min, its leading
-// integer) and the weight text W (g, its leading number): A / 10^6 x Q / W
-// divided by the molar mass the area was weighed with, or by the molar
-// volume 22.4 for an area without one (the same q either way). Empty unless
-// A, Q, W and a given molar mass are all above 0: then q keeps its value.
+// q in mmol/g (ConcentrationAmountPerGram) from the area A, the gas flow
+// text Q (ml/min, its leading integer) and the weight text W (g, its leading
+// number). Empty unless A, Q, W and a given molar mass are all above 0: then
+// q keeps its value.
 std::optional<float> ConcentrationPerGram(std::int32_t area, const QString& flow,
                                           const QString& weight, std::optional<float> molarMass);
 

@@ -1,14 +1,14 @@
 #pragma once
-// Quantification of a desorption peak against the calibration pulse: the
-// desorbed volume is the peak area in pulse areas times the pulse volume,
-// and per gram of sample the desorbed amount. Single precision, except the
-// division by the molar volume.
+// The desorption report page's fields, read into the peak that
+// DesorbedAmount (CalibratedAmount.h) quantifies against the calibration
+// pulse.
 //
 // Threads: any; plain functions.
 
 #include <QString>
 #include <cstdint>
-#include <optional>
+
+#include "CalibratedAmount.h"
 
 struct DesorptionInputs {
   std::int32_t stdPeakArea = 0;  // A_p
@@ -17,12 +17,7 @@ struct DesorptionInputs {
   QString weight;                // W, g
 };
 
-// Each result is set when its step ran; an empty one keeps its field's
-// previous value.
-struct DesorptionResults {
-  std::optional<float> desorbedVolume;  // V_d, ml
-  std::optional<float> amountMl;        // ml/g
-  std::optional<float> amountMmol;      // mmol/g
-};
+using DesorptionResults = analysis::DesorptionResults;
 
+// The weight read as its leading number, then the results.
 DesorptionResults ComputeDesorptionResults(const DesorptionInputs& in);

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "PhysicalConstants.h"
+#include "CalibratedAmount.h"
 
 namespace {
 struct HeatText {
@@ -39,5 +39,5 @@ DesorptionResults ComputeHeatAmount(const DesorptionInputs& in) {
 }
 
 float AmountMlFromMmol(float mmol) {
-  return static_cast<float>(static_cast<double>(mmol) * kMolarVolumeLitres);
+  return analysis::MlFromMmol(mmol);
 }

@@ -3,15 +3,14 @@
 // recorded at several heating rates, each with its peak temperature marked,
 // give the activation energy from the straight line of ln(β / Tm²) against
 // 1 / Tm. Each curve's heating rate is measured from its own temperature
-// samples on the steady ramp around its Tm, with the samples' times as they
-// were recorded (a range deleted on the page leaves them as they were), so the
-// user need not enter it and a hold before the ramp or a cooling after it
-// does not bend it. Nothing of the document changes.
+// samples (KissingerRates.h), so the user need not enter it; the line is
+// FitKissinger's (Kinetics.h). Nothing of the document changes.
 //
 // Units: β in K/min (the same number in ℃/min), Tm in kelvin inside the fit,
 // Ea and its standard error in kJ/mol. Threads: any; plain functions.
 
 #include <QString>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -20,14 +19,6 @@
 class CCompareDoc;
 
 inline constexpr int kKissingerMinCurves = 3;
-// Rates closer than this (relative to the smaller) say too little about Ea.
-inline constexpr double kMinRateDifference = 0.10;
-// The ramp around Tm is measured over the samples within this of Tm (℃), and
-// must reach at least half of it on either side.
-inline constexpr double kRampHalfSpan = 10.0;
-// Either half of the ramp may differ from the whole by this much (relative)
-// before the ramp counts as not steady.
-inline constexpr double kRampSteadiness = 0.20;
 
 struct KissingerPoint {
   int curve = 0;  // curve number in the document
@@ -49,13 +40,8 @@ struct KissingerResult {
   double rSquared = 0;
 };
 
-// The heating rate in K/min at tmCelsius: the least-squares slope of the
-// temperature against time over the unbroken run of samples within
-// kRampHalfSpan of Tm around the first sample that reaches it. sampleNumbers
-// gives each sample's number as recorded (0.2 s apart); empty, the samples'
-// places. NaN when the curve does not pass Tm on a steady rising ramp: Tm
-// outside the curve, the ramp cut short on either side, a hold or a change of
-// rate inside it.
+// HeatingRateAround (KissingerRates.h); sampleNumbers gives each sample's
+// number as recorded (0.2 s apart), empty the samples' places.
 double RampRateAround(std::span<const float> temperatures,
                       std::span<const std::int32_t> sampleNumbers, double tmCelsius);
 

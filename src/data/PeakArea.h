@@ -1,7 +1,7 @@
 #pragma once
 // The peak area of a document's selected range (the peak cut on the chart),
-// which every report and the quantification fit share. The signal is summed
-// as recorded: no baseline, drift correction or smoothing.
+// which every report and the quantification fit share; the sum itself is
+// RangePeakArea (PeakAreaSum.h).
 //
 // Threads: any; plain functions of the document.
 
@@ -9,10 +9,8 @@
 
 class CKIVDoc;
 
-// Plain sum of the signal in mV over samples m_cutStart..m_cutEnd, both ends
-// included and the end held to the last sample, in single precision in index
-// order, as an absolute value (mV × samples). -1 when no range is selected,
-// 0 when the start is not below the end.
+// The area of samples m_cutStart..m_cutEnd of m_voltage (mV × samples). -1
+// when no range is selected, 0 when the start is not below the end.
 float SelectionPeakArea(const CKIVDoc& doc);
 // What a waiting quantification fit receives when the chart completes a cut:
 // the area / 1000, truncated.

@@ -1,15 +1,14 @@
 #pragma once
-// Results of a pulse chemisorption run: from the calibration pulse, the
-// number of pulses and the residual (unadsorbed) peak area, the adsorbed
-// volume and amount, and for a supported metal its dispersion, active
-// surface area and mean particle size. Single-precision arithmetic in a
-// fixed order, so that results match the figures users already have.
+// The pulse chemisorption page's metal table and fields: what the page holds
+// as texts, read into the figures PulseChemisorption (PulseChemisorption.h)
+// computes the results from.
 //
 // Threads: any; plain functions.
 
 #include <QString>
 #include <cstdint>
-#include <optional>
+
+#include "PulseChemisorption.h"
 
 // One entry of the metal choice; the values are texts because they go into
 // editable fields. The name is the one shown, in the installed language.
@@ -45,22 +44,14 @@ struct PulseInputs {
   QString density;                // rho
 };
 
-// Each result is set when its step ran; an empty one keeps its field's
-// previous value.
-struct PulseResults {
-  std::optional<float> residualVolume;  // V_r, ml
-  std::optional<float> adsorbedVolume;  // V_a, ml
-  std::optional<float> amountMl;        // q, ml/g
-  std::optional<float> amountMmol;      // q, mmol/g: published as m_resultAmount
-  std::optional<float> dispersion;      // D, a ratio: published as m_dispersion
-  std::optional<float> surfaceArea;     // S, m2/g
-  std::optional<float> particleSize;    // d, angstrom
-};
+// The amount in mmol/g is published as m_resultAmount, the dispersion as
+// m_dispersion.
+using PulseResults = analysis::PulseResults;
 
-// previousSurfaceArea is the S the page shows now: the particle size uses it
-// when no cross-section is given.
+// The fields read as numbers (their leading number, as typed), then the
+// results. previousSurfaceArea is the S the page shows now: the particle
+// size uses it when no cross-section is given.
 PulseResults ComputePulseResults(const PulseInputs& in, float previousSurfaceArea);
 
-// The residual area taken from a peak area: truncated toward zero and held
-// inside int32 (-1, no range selected, stays -1).
+// The residual area taken from a peak area: TruncatedArea (PeakAreaSum.h).
 std::int32_t AreaAsInteger(float area);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CalibrationFit.h"
 #include "TextExports.h"
 
 namespace {
@@ -12,18 +11,6 @@ constexpr int kFixedDecimals = 6;  // "%f"
 constexpr int kR2Decimals = 2;
 constexpr double kMarginParts = 20.0;
 constexpr double kMarginWithoutSpread = 5.0;
-
-bool AllFinite(const std::vector<float>& values, std::size_t n) {
-  return std::all_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
-                     [](float v) { return std::isfinite(v); });
-}
-
-bool AllOnePoint(const std::vector<float>& x, const std::vector<float>& y, std::size_t n) {
-  for (std::size_t i = 1; i < n; ++i) {
-    if (x[i] != x[0] || y[i] != y[0]) return false;
-  }
-  return true;
-}
 
 // Cuts the segment from a to b (left to right across the plot) to the rows
 // 0 to height.
@@ -45,26 +32,7 @@ std::optional<QLineF> CutToRows(QPointF a, QPointF b, double height) {
 }  // namespace
 
 QuantFit FitQuantLine(const std::vector<float>& x, const std::vector<float>& y) {
-  const std::size_t n = std::min(x.size(), y.size());
-  const QuantFit failed{.state = kFitFailed};
-  // Every point alike leaves no direction to fit: 0 / 0 in the slope.
-  if (n < kMinFitPoints || !AllFinite(x, n) || !AllFinite(y, n) || AllOnePoint(x, y, n))
-    return failed;
-  const LineFit line = FitLine(x, y);
-  QuantFit result;
-  result.firstX = x[0];
-  if (line.normalLength == 0.0f) {
-    result.state = kFitFitted;  // the line x = firstX
-    return result;
-  }
-  if (!line.ok) return failed;
-  result.state = kFitFitted;
-  result.k = line.k;
-  result.b = line.b;
-  result.r2 = line.r2;
-  result.normalLength = line.normalLength;
-  result.usable = line.usable;
-  return result;
+  return analysis::FitQuantLine(x, y);
 }
 
 QString TrimmedNumber(float value) {
@@ -111,15 +79,6 @@ QString FittedCalcText(const QuantFit& fit) {
 
 QString LoadedCalcText(float k, float b) {
   return FitWords::tr("计算方程：") + QStringLiteral("y = ") + LineTerms(k, b);
-}
-
-float CalcY(float x, float k, float b) {
-  return x * k + b;
-}
-
-std::optional<float> CalcX(float y, float k, float b) {
-  if (k == 0.0f) return std::nullopt;
-  return (y - b) / k;
 }
 
 QPoint FitPlotScale::PointAt(float x, float y) const {

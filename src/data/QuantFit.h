@@ -1,8 +1,7 @@
 #pragma once
-// The quantification fit: a calibration line y = kx + b through measured x
-// (peak areas) against known y, its coefficient of determination, the
-// equation texts the fit page shows, the calculator on a line, and where the
-// fit plot puts the points and the line.
+// The quantification fit page's texts and plot: the equation texts the fit
+// page shows and where the fit plot puts the points and the line. The fit
+// and the calculator are CalibrationLine.h's.
 //
 // Threads: any; plain functions of their arguments.
 
@@ -15,32 +14,17 @@
 #include <optional>
 #include <vector>
 
-inline constexpr std::int32_t kFitNotFitted = 0;
-inline constexpr std::int32_t kFitFitted = 1;
-inline constexpr std::int32_t kFitFailed = -1;
+#include "CalibrationLine.h"
 
-struct QuantFit {
-  std::int32_t state = kFitNotFitted;
-  float k = 0.0f;
-  float b = 0.0f;
-  // The least-squares R² of y on x, within [0, 1] (see LineFit).
-  float r2 = 0.0f;
-  // 0 when the points lie on a vertical line x = firstX, which has no slope;
-  // k and b are then 0.
-  float normalLength = 0.0f;
-  float firstX = 0.0f;
-  // A fitted line that can serve as a calibration; a vertical line, points
-  // of one y and a line that explains little of y are fitted and drawn, but
-  // the fit text says that they define no line.
-  bool usable = false;
+using analysis::CalcX;
+using analysis::CalcY;
+using analysis::kFitFailed;
+using analysis::kFitFitted;
+using analysis::kFitNotFitted;
+using QuantFit = analysis::QuantFit;
 
-  bool Vertical() const { return state == kFitFitted && normalLength == 0.0f; }
-  bool Usable() const { return state == kFitFitted && usable; }
-};
-
-// Fits the points (x[i], y[i]) present in both lists. Fewer than two points,
-// points that are all one point, a point that is not finite and a line
-// beyond the float range fail; k and b are then 0.
+// Fits the points (x[i], y[i]) present in both lists (FitQuantLine of
+// CalibrationLine.h).
 QuantFit FitQuantLine(const std::vector<float>& x, const std::vector<float>& y);
 
 // "%f", then trailing zeros and a trailing point dropped: 2.5, 3, -0.25.
@@ -57,10 +41,6 @@ QString LoadedCalcText(float k, float b);
 inline QString CalcTextToOpen() {
   return QCoreApplication::translate("QuantFit", "请打开文件读取！");
 }
-
-// The calculator: y from x, and x from y, which a line of slope 0 cannot give.
-float CalcY(float x, float k, float b);
-std::optional<float> CalcX(float y, float k, float b);
 
 // Where the fit plot of client size `size` draws: bounds of the points
 // widened by a twentieth of their spread on each side (5 when they have no

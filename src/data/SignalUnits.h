@@ -1,6 +1,7 @@
 #pragma once
-// The units a document's signal curve is shown in, and the factors between
-// them that the chart, the exports and the reports share.
+// The units a document's signal curve is shown in. The factors between them
+// (kMicrovoltsPerMv, the molar volumes) are the analysis's, in
+// PhysicalConstants.h.
 
 #include <cstdint>
 
@@ -14,5 +15,3 @@ enum ConcUnit : std::int32_t {
   kUnitPpm = 2,
   kUnitMgPerM3 = 3,  // ppm × molar mass ÷ molar volume
 };
-
-inline constexpr double kMicrovoltsPerMv = 1000.0;

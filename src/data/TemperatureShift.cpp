@@ -1,22 +1,17 @@
 #include "TemperatureShift.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
+#include <span>
 
 #include "CKIVDoc.h"
+#include "TemperatureOffset.h"
 
 namespace {
 
-float Shifted(float t, ShiftDirection direction, float degrees) {
-  if (!std::isfinite(t)) return t;
+void ShiftAll(std::span<float> temperatures, ShiftDirection direction, float degrees) {
   if (direction == ShiftDirection::Right)
-    return t < kHighestShiftedTemperature ? std::min(t + degrees, kHighestShiftedTemperature) : t;
-  return t > kLowestShiftedTemperature ? std::max(t - degrees, kLowestShiftedTemperature) : t;
-}
-
-void ShiftAll(std::vector<float>& temperatures, ShiftDirection direction, float degrees) {
-  for (float& t : temperatures) t = Shifted(t, direction, degrees);
+    analysis::RaiseTemperatures(temperatures, degrees, kHighestShiftedTemperature);
+  else
+    analysis::LowerTemperatures(temperatures, degrees, kLowestShiftedTemperature);
 }
 
 }  // namespace

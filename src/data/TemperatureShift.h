@@ -1,10 +1,10 @@
 #pragma once
 // Moving a document's temperature curve along the temperature axis: "left"
 // lowers every sample, "right" raises it, by a number of degrees the user
-// picks from 0 to 50 ℃. Samples stop at the range the charts show, -200 ℃
-// (below liquid nitrogen, so no reading of a real run) to 1200 ℃ (the
-// furnace's top): runs that start in the cold trap's range keep their shape
-// below 0 ℃.
+// picks from 0 to 50 ℃ (TemperatureOffset.h moves the samples). Samples stop
+// at the range the charts show, -200 ℃ (below liquid nitrogen, so no reading
+// of a real run) to 1200 ℃ (the furnace's top): runs that start in the cold
+// trap's range keep their shape below 0 ℃.
 //
 // Main thread only, like every change to a document's series.
 
