@@ -77,4 +77,30 @@ inline constexpr char kParameterAtBound[] =
 inline constexpr char kComponentAreasCancel[] =
     "The components' areas do not add up to a positive total, so no area fractions are given.";
 
+// Uncertainties.
+inline constexpr char kUncertaintyInputNotFinite[] =
+    "An input of the uncertainty is not a number, or its uncertainty is negative.";
+inline constexpr char kNotComputableAtInputs[] =
+    "The result cannot be computed at or near its inputs.";
+inline constexpr char kCalibrationInvalid[] =
+    "The calibration pulse needs a positive area and volume, from at least one pulse.";
+inline constexpr char kPulsesInvalid[] =
+    "The pulse results need at least one pulse and a positive residual area.";
+inline constexpr char kMassInvalid[] = "The sample's mass must be a positive number.";
+inline constexpr char kComponentNotInFit[] = "A component's number lies outside the fit.";
+
+// Notes on an uncertainty that was given.
+inline constexpr char kNothingAdsorbed[] =
+    "The adsorbed volume is not positive: no uptake was measured.";
+inline constexpr char kNoMetalResults[] =
+    "Without a positive metal fraction there is no dispersion, surface area or particle size.";
+inline constexpr char kNoDispersion[] =
+    "Without a positive stoichiometry and atomic mass there is no dispersion.";
+inline constexpr char kNoSurfaceArea[] =
+    "Without a positive stoichiometry and cross-section there is no surface area.";
+inline constexpr char kNoParticleSize[] =
+    "Without a positive surface area and density there is no particle size.";
+inline constexpr char kBaselineNotPropagated[] =
+    "The uncertainty of an als or arpls baseline is not included in the area's.";
+
 }  // namespace analysis::reason
