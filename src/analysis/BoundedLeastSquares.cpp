@@ -43,6 +43,64 @@ bool GradientVanishes(const std::vector<Eigen::Index>& free, const Eigen::Vector
   return true;
 }
 
+// Where a column of the Jacobian is not zero: a peak's parameters move the
+// model only around the peak.
+struct Support {
+  Eigen::Index first = 0;
+  Eigen::Index length = 0;
+};
+
+Support ColumnSupport(const Eigen::MatrixXd& jacobian, Eigen::Index j) {
+  const auto column = jacobian.col(j);
+  Eigen::Index first = 0, last = column.size() - 1;
+  while (first <= last && column[first] == 0.0) ++first;
+  while (last > first && column[last] == 0.0) --last;
+  return {first, last - first + 1};
+}
+
+std::vector<Support> Supports(const Eigen::MatrixXd& jacobian) {
+  std::vector<Support> support;
+  for (Eigen::Index j = 0; j < jacobian.cols(); ++j) support.push_back(ColumnSupport(jacobian, j));
+  return support;
+}
+
+double SupportedDot(const Eigen::MatrixXd& jacobian, const std::vector<Support>& support,
+                    Eigen::Index a, Eigen::Index b) {
+  const Support& sa = support[a];
+  const Support& sb = support[b];
+  const Eigen::Index first = std::max(sa.first, sb.first);
+  const Eigen::Index end = std::min(sa.first + sa.length, sb.first + sb.length);
+  if (end <= first) return 0.0;
+  return jacobian.col(a)
+      .segment(first, end - first)
+      .dot(jacobian.col(b).segment(first, end - first));
+}
+
+Eigen::MatrixXd NormalOf(const Eigen::MatrixXd& jacobian, const std::vector<Support>& support) {
+  const Eigen::Index m = jacobian.cols();
+  Eigen::MatrixXd normal(m, m);
+  for (Eigen::Index a = 0; a < m; ++a) {
+    for (Eigen::Index b = 0; b <= a; ++b) {
+      normal(a, b) = SupportedDot(jacobian, support, a, b);
+      normal(b, a) = normal(a, b);
+    }
+  }
+  return normal;
+}
+
+// J' r over each column's support.
+Eigen::VectorXd GradientOf(const Eigen::MatrixXd& jacobian, const std::vector<Support>& support,
+                           const Eigen::VectorXd& r) {
+  Eigen::VectorXd gradient(jacobian.cols());
+  for (Eigen::Index a = 0; a < jacobian.cols(); ++a) {
+    const Support& s = support[a];
+    gradient[a] = s.length > 0
+                      ? jacobian.col(a).segment(s.first, s.length).dot(r.segment(s.first, s.length))
+                      : 0.0;
+  }
+  return gradient;
+}
+
 Eigen::VectorXd DampedStep(const Eigen::MatrixXd& normal, const Eigen::VectorXd& gradient,
                            const Eigen::VectorXd& scale, const std::vector<Eigen::Index>& free,
                            double damping) {
@@ -62,6 +120,10 @@ Eigen::VectorXd DampedStep(const Eigen::MatrixXd& normal, const Eigen::VectorXd&
 
 }  // namespace
 
+Eigen::MatrixXd NormalMatrix(const Eigen::MatrixXd& jacobian) {
+  return NormalOf(jacobian, Supports(jacobian));
+}
+
 LeastSquaresReport MinimiseBounded(const LeastSquaresProblem& problem, const Eigen::VectorXd& start,
                                    const Eigen::VectorXd& lower, const Eigen::VectorXd& upper,
                                    const LeastSquaresOptions& options) {
@@ -79,8 +141,9 @@ LeastSquaresReport MinimiseBounded(const LeastSquaresProblem& problem, const Eig
   while (!converged && iterations < options.maxIterations) {
     problem.jacobian(p, jacobian);
     ++iterations;
-    const Eigen::VectorXd gradient = jacobian.transpose() * r;
-    const Eigen::MatrixXd normal = jacobian.transpose() * jacobian;
+    const std::vector<Support> support = Supports(jacobian);
+    const Eigen::VectorXd gradient = GradientOf(jacobian, support, r);
+    const Eigen::MatrixXd normal = NormalOf(jacobian, support);
     const Eigen::VectorXd columnNorms = normal.diagonal().cwiseSqrt();
     scale = scale.cwiseMax(columnNorms);
     for (double& s : scale) {

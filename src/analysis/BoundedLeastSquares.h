@@ -33,6 +33,10 @@ struct LeastSquaresReport {
   bool converged = false;
 };
 
+// J' J, each entry taken over the rows where both columns are not zero: a
+// peak's parameters move a long trace's model only around the peak.
+Eigen::MatrixXd NormalMatrix(const Eigen::MatrixXd& jacobian);
+
 // start must lie in the box and give finite residuals.
 LeastSquaresReport MinimiseBounded(const LeastSquaresProblem& problem, const Eigen::VectorXd& start,
                                    const Eigen::VectorXd& lower, const Eigen::VectorXd& upper,

@@ -86,6 +86,52 @@ Eigen::MatrixXd ModelJacobian(const Layout& layout, const FitGrid& grid, const E
   return jacobian;
 }
 
+// The model's values and Jacobian at the parameters last asked for. The
+// bell shapes are linear in their height and their Jacobian costs little more
+// than their values, so for them each evaluation of the values makes the
+// Jacobian too (the values are the heights times its first columns, as the
+// shapes compute them), and the minimiser's call for the Jacobian at the
+// point it has just accepted, or the covariance's at the end, finds it made.
+class ModelCache {
+ public:
+  ModelCache(const Layout& layout, const FitGrid& grid) : layout_(layout), grid_(grid) {
+    bells_ = std::all_of(layout.shapes.begin(), layout.shapes.end(), [](PeakShape shape) {
+      return shape == PeakShape::Gauss || shape == PeakShape::Lorentz ||
+             shape == PeakShape::PseudoVoigt;
+    });
+  }
+
+  const Eigen::VectorXd& Values(const Eigen::VectorXd& p) {
+    if (!bells_) {
+      values_ = ModelValues(layout_, grid_, p);
+      return values_;
+    }
+    MakeJacobian(p);
+    values_ = Eigen::VectorXd::Zero(grid_.x.size());
+    for (const Eigen::Index offset : layout_.offsets) values_ += p[offset] * jacobian_.col(offset);
+    return values_;
+  }
+
+  const Eigen::MatrixXd& Jacobian(const Eigen::VectorXd& p) {
+    MakeJacobian(p);
+    return jacobian_;
+  }
+
+ private:
+  void MakeJacobian(const Eigen::VectorXd& p) {
+    if (at_.size() == p.size() && at_ == p) return;
+    jacobian_ = ModelJacobian(layout_, grid_, p);
+    at_ = p;
+  }
+
+  const Layout& layout_;
+  const FitGrid& grid_;
+  bool bells_ = false;
+  Eigen::VectorXd at_;  // where jacobian_ was made
+  Eigen::MatrixXd jacobian_;
+  Eigen::VectorXd values_;
+};
+
 bool UsesDesorption(const Layout& layout) {
   return std::find(layout.shapes.begin(), layout.shapes.end(), PeakShape::PolanyiWigner) !=
          layout.shapes.end();
@@ -122,11 +168,10 @@ Covariance MakeCovariance(const Eigen::MatrixXd& jacobian, const Eigen::VectorXd
     if (!held) active.push_back(j);
   }
   const auto k = static_cast<Eigen::Index>(active.size());
+  const Eigen::MatrixXd full = NormalMatrix(jacobian);
   Eigen::MatrixXd normal(k, k);
   for (Eigen::Index a = 0; a < k; ++a) {
-    for (Eigen::Index b = 0; b < k; ++b) {
-      normal(a, b) = jacobian.col(active[a]).dot(jacobian.col(active[b]));
-    }
+    for (Eigen::Index b = 0; b < k; ++b) normal(a, b) = full(active[a], active[b]);
   }
   // Scaled to unit diagonal, the condition number measures how nearly some
   // combination of parameters leaves the model unchanged, whatever their units.
@@ -363,12 +408,13 @@ Outcome<Problem> Prepare(const Trace& trace, const Eigen::VectorXd& corrected,
 
 // The fit's curves and its measures of quality.
 PeakFit Quality(const Problem& problem, const Eigen::VectorXd& corrected,
-                const LeastSquaresReport& report, const FitOptions& options) {
+                const LeastSquaresReport& report, const Eigen::VectorXd& fitted,
+                const FitOptions& options) {
   PeakFit fit;
   fit.axis = options.axis;
   fit.grid = problem.grid;
   fit.parameters = report.parameters;
-  fit.fitted = ModelValues(problem.layout, problem.grid, report.parameters);
+  fit.fitted = fitted;
   fit.residuals = corrected - fit.fitted;
   fit.iterations = report.iterations;
   fit.converged = report.converged;
@@ -467,14 +513,13 @@ Outcome<PeakFit> FitPeaks(const Trace& trace, const Eigen::VectorXd& corrected,
   Outcome<Problem> prepared = Prepare(trace, corrected, components, options);
   if (!prepared) return Refusal{prepared.reason()};
   const Problem& problem = *prepared;
+  ModelCache model(problem.layout, problem.grid);
   LeastSquaresProblem squares;
   squares.residuals = [&](const Eigen::VectorXd& p, Eigen::VectorXd& r) {
-    r = ModelValues(problem.layout, problem.grid, p) - corrected;
+    r = model.Values(p) - corrected;
     return r.allFinite();
   };
-  squares.jacobian = [&](const Eigen::VectorXd& p, Eigen::MatrixXd& j) {
-    j = ModelJacobian(problem.layout, problem.grid, p);
-  };
+  squares.jacobian = [&](const Eigen::VectorXd& p, Eigen::MatrixXd& j) { j = model.Jacobian(p); };
   Eigen::VectorXd startResiduals;
   if (!squares.residuals(problem.box.start, startResiduals)) {
     return Refusal{reason::kModelNotFinite};
@@ -484,10 +529,10 @@ Outcome<PeakFit> FitPeaks(const Trace& trace, const Eigen::VectorXd& corrected,
   const LeastSquaresReport report =
       MinimiseBounded(squares, problem.box.start, problem.box.lower, problem.box.upper, lmOptions);
 
-  PeakFit fit = Quality(problem, corrected, report, options);
+  PeakFit fit = Quality(problem, corrected, report, model.Values(report.parameters), options);
   const Covariance covariance =
-      MakeCovariance(ModelJacobian(problem.layout, problem.grid, report.parameters),
-                     report.parameters, problem.box, fit.residualVariance, options.conditionLimit);
+      MakeCovariance(model.Jacobian(report.parameters), report.parameters, problem.box,
+                     fit.residualVariance, options.conditionLimit);
   fit.covariance = covariance.matrix;
   fit.wellConditioned = covariance.matrix.size() > 0;
   const bool fractions = AddComponents(fit, problem, trace, covariance.held);

@@ -45,8 +45,41 @@ BellTerms LorentzTerms(double x, double centre, double fwhm) {
   return {value, 2.0 * slope, slope * v};
 }
 
+// Beyond this exponent a Gaussian is under 2e-22 of its height, nothing
+// against any sample it is added to: its tails are zero from there on.
+constexpr double kGaussTailExponent = -50.0;
+
+// A Gaussian takes the same terms as above, a vector of samples at a time
+// and only between its tails (found from the grid's ends inward, so that an
+// axis need not be monotone): it is what most fits are made of, and the
+// exponential dominates them.
+void GaussColumns(const FitGrid& grid, Parameters p, Eigen::VectorXd* values,
+                  Eigen::MatrixXd* jacobian) {
+  const double height = p[0], centre = p[1], fwhm = p[2];
+  const Eigen::Index n = grid.x.size();
+  const double reach = std::abs(fwhm) * std::sqrt(-kGaussTailExponent / (4.0 * kLn2));
+  const auto inside = [&](Eigen::Index i) { return !(std::abs(grid.x[i] - centre) > reach); };
+  Eigen::Index first = 0, last = n - 1;
+  while (first < n && !inside(first)) ++first;
+  while (last > first && !inside(last)) --last;
+  const Eigen::Index length = first < n ? last - first + 1 : 0;
+  const Eigen::ArrayXd d = grid.x.segment(first, length).array() - centre;
+  const Eigen::ArrayXd unit = (-4.0 * kLn2 * d * d / (fwhm * fwhm)).exp();
+  if (values) {
+    values->setZero(n);
+    values->segment(first, length) = height * unit.matrix();
+  }
+  if (!jacobian) return;
+  jacobian->setZero();
+  const Eigen::ArrayXd slope = 8.0 * kLn2 / (fwhm * fwhm) * unit;
+  jacobian->col(0).segment(first, length) = unit.matrix();
+  jacobian->col(1).segment(first, length) = (height * (slope * d)).matrix();
+  jacobian->col(2).segment(first, length) = (height / fwhm * (slope * d.square())).matrix();
+}
+
 void BellColumns(PeakShape shape, const FitGrid& grid, Parameters p, Eigen::VectorXd* values,
                  Eigen::MatrixXd* jacobian) {
+  if (shape == PeakShape::Gauss) return GaussColumns(grid, p, values, jacobian);
   const double height = p[0];
   const double eta = shape == PeakShape::Gauss ? 0.0 : shape == PeakShape::Lorentz ? 1.0 : p[3];
   for (Eigen::Index i = 0; i < grid.x.size(); ++i) {

@@ -14,28 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "Baseline.h"
 #include "CCompareDoc.h"
 #include "CopperOxideSample.h"
 #include "DetectorLag.h"
 #include "FrameDecoder.h"
-#include "InstrumentFigures.h"
 #include "Kinetics.h"
 #include "Kissinger.h"
-#include "RunFigures.h"
+#include "ReductionRun.h"
 #include "SimConfig.h"
-#include "SteppedRun.h"
-#include "UaeProgramEdit.h"
-#include "UaeRun.h"
 
 namespace {
 
-constexpr std::size_t kCalibrationPulses = 5;
-// A pulse's window: past its tail, short of the valve's return to load a
-// minute after it switched.
-constexpr int kPulseWindowSamples = 290;
 constexpr std::array kRates = {5, 10, 20};  // ℃/min
-constexpr int kBaselineEndSamples = 50;
 // Kinetics wants the hydrogen the sample takes to be a small share of what
 // the carrier brings: 20 mg take about 4 % of it at the top of the fastest
 // peak. The hydrogen so used up in the well-mixed tube still moves Tm up by
@@ -44,59 +34,12 @@ constexpr int kBaselineEndSamples = 50;
 // 84 kJ/mol.
 constexpr double kSampleMassG = 0.020;
 
-// The program's smoothing: its ring, one smallest and one largest sample
-// left out, and the raw samples as the instrument sends them with each poll.
-analysis::SignalSmoothing ProgramSmoothing() {
-  return {kSignalRingSize, 1, kSampleSeconds / kivsim::kDefaultSamplesPerPoll};
-}
-
-// 10 % H2/Ar carrier, Ar in the loops; zero; ramp to 500 ℃ at rate and hold;
-// at the top zero again and inject Ar into the carrier, a minute apart.
-void ComposeReduction(CKIVDoc& live, std::int32_t rate) {
-  GasPathStep gas;
-  gas.detector = 1;
-  gas.gas[0] = Channel(kListH2, 10, kListAr, 30);
-  gas.gas[2] = Channel(kListAr, 100, kListAr, 30);
-  HeatStepRecord heat;
-  heat.segmentCount = 1;
-  heat.temperature[0] = 500;
-  heat.rate[0] = rate;
-  heat.hold[0] = 30;
-  heat.nextStep = kNextAfterPeakTemp;
-  AppendUaeStep<UaeStepType::GasPath>(live, gas);
-  AppendUaeStep<UaeStepType::Zeroing>(live, ZeroStepRecord{kZeroByCount, 0, 1});
-  AppendUaeStep<UaeStepType::Heating>(live, heat);
-  AppendUaeStep<UaeStepType::Zeroing>(live, ZeroStepRecord{kZeroByCount, 0, 1});
-  AppendUaeStep<UaeStepType::Pulse>(live, PulseStepRecord{kCalibrationPulses, 1});
-}
-
-// A saved run and what was watched while it ran.
-struct SavedRun {
-  CKIVOpenDoc file;
-  std::int32_t heatingFrom = 0;        // the ramp's first sample
-  std::vector<std::int32_t> switches;  // first samples after each pulse's switch
-};
-
 bool RunReduction(std::int32_t rate, std::uint32_t seed, SavedRun& saved) {
   kivsim::PhysicsConfig physics;
   physics.sample = kivsim::SampleKind::CopperOxide;
   physics.sampleMassG = kSampleMassG;
   physics.seed = seed;
-  SteppedRun run(physics);
-  ComposeReduction(run.live, rate);
-  StepWatch heating{uae_step::kHeatingWait};
-  InjectionWatch injections;
-  EXPECT_TRUE(run.StartProgram());
-  run.RunToEnd(6 * 3600, [&] {
-    heating.Look(run.live);
-    injections.Look(run.live, run.readings);
-  });
-  EXPECT_EQ(injections.at.size(), kCalibrationPulses) << rate << " ℃/min";
-  EXPECT_FALSE(heating.entered.empty());
-  if (injections.at.size() != kCalibrationPulses || heating.entered.empty()) return false;
-  saved.heatingFrom = heating.entered.back();
-  saved.switches = injections.at;
-  return run.OpenSavedRun(saved.file);
+  return RunReduction(physics, rate, saved);
 }
 
 // What a run gives the Kissinger set, and its lag.
@@ -104,32 +47,6 @@ struct Reading {
   analysis::RatePeak peak;
   analysis::DetectorLag lag;
 };
-
-// The reduction between the ramp's start and the first pulse's zeroing, less
-// a straight baseline between the cut's ends (the drift and the baseline's
-// rise with the bed), so that neither tilts the peak's top.
-analysis::Outcome<analysis::Trace> ReductionPeak(const SavedRun& saved) {
-  analysis::Outcome<analysis::Trace> cut = analysis::CutTrace(
-      saved.file.m_voltage, saved.file.m_temperature, saved.heatingFrom, saved.switches[0] - 10);
-  if (!cut) return cut;
-  const analysis::Outcome<analysis::BaselineResult> baseline =
-      analysis::LinearBaseline(*cut, kBaselineEndSamples);
-  if (!baseline) return analysis::Refusal{baseline.reason()};
-  cut.value().signal = baseline->corrected;
-  return cut;
-}
-
-// The lag from the run's own calibration pulses.
-analysis::Outcome<analysis::DetectorLag> LagOf(const SavedRun& saved) {
-  const std::vector<std::int32_t>& v = saved.file.m_voltage;
-  const analysis::Outcome<analysis::Trace> whole =
-      analysis::CutTrace(v, saved.file.m_temperature, 0, static_cast<int>(v.size()) - 1);
-  if (!whole) return analysis::Refusal{whole.reason()};
-  const analysis::Outcome<analysis::PulseDelays> pulses =
-      analysis::MeasurePulseDelays(*whole, saved.switches, kPulseWindowSamples);
-  if (!pulses) return analysis::Refusal{pulses.reason()};
-  return analysis::LagFromPulses(*pulses, *analysis::SmoothingDelay(ProgramSmoothing()));
-}
 
 // Tm as recorded, and Tm with the temperature shifted against the signal by
 // the lag; the rate as the comparison page measures it, off the ramp.

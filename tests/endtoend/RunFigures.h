@@ -64,16 +64,6 @@ inline float CutArea(CKIVDoc& doc, std::int32_t from, std::int32_t to) {
   return SelectionPeakArea(doc);
 }
 
-// A pulse of inert gas injected into a carrier holding the share x of a gas
-// displaces its loop's volume of carrier: the detector sees displacedMl of
-// that gas missing at an unchanged flow. Gas that a sample takes up leaves
-// the stream instead, the stream shrinks with it, and the mole fraction
-// falls by only (1 - x) of what was taken. So the pulse stands for
-// displacedMl / (1 - x) of uptake.
-inline double UptakeEquivalentMl(double displacedMl, double x) {
-  return displacedMl / (1.0 - x);
-}
-
 // Where a peak between from and to stands out of the zeroed baseline, as the
 // user cuts it: from the first to the last sample beyond share of its height
 // (either sign), with margin samples either side.

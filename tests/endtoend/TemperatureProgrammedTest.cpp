@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "AcidSample.h"
+#include "CarrierUptake.h"
 #include "CopperOxideSample.h"
 #include "DesorptionReport.h"
 #include "PulseReport.h"
@@ -120,8 +121,9 @@ TEST(TemperatureProgrammedEndToEnd, ReductionOfCopperOxideTakesUpTheHydrogenItHo
         saved.m_voltage.empty())
       return;
     // Each pulse lacks the hydrogen its loop's volume of carrier held.
-    const DesorptionResults r = Quantify(saved, w, UptakeEquivalentMl(MeanPulseMl(w), kLoopShare),
-                                         kivsim::kCopperOxideMassG);
+    const DesorptionResults r =
+        Quantify(saved, w, *analysis::UptakeEquivalentMl(MeanPulseMl(w), kLoopShare),
+                 kivsim::kCopperOxideMassG);
     ASSERT_TRUE(r.desorbedVolume.has_value());
     std::printf("seed %u: TPR H2 taken up %.4f ml (model %.4f ml)\n", seed, *r.desorbedVolume,
                 held);
