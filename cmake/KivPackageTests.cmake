@@ -10,7 +10,7 @@ foreach(program kiv7000 kiv7000-tool kiv7000-sim)
   if(program STREQUAL "kiv7000-tool")
     add_test(NAME ${program}ManPageNamesTheHelpsOptions
       COMMAND ${check} ${page} $<TARGET_FILE:${program}>
-              inspect area pulse desorption fit export report)
+              inspect area pulse desorption fit export report analyze simulate)
   else()
     add_test(NAME ${program}ManPageNamesTheHelpsOptions
       COMMAND ${check} ${page} $<TARGET_FILE:${program}>)

@@ -18,6 +18,8 @@ int RunExport(const QStringList& args, ToolOutput& out);
 // The formats export --to takes, as the usage names them: "csv|txt|xlsx".
 QString ExportFormatsHelp();
 int RunReport(const QStringList& args, ToolOutput& out);
+int RunAnalyze(const QStringList& args, ToolOutput& out);
+int RunSimulate(const QStringList& args, ToolOutput& out);
 
 // The whole command line after the program's name.
 int RunTool(const QStringList& args, ToolOutput& out);

@@ -111,6 +111,10 @@ bool AddStep(QJsonObject& step, const CKIVDoc& doc, const UaeStepRef& ref) {
 
 }  // namespace
 
+const char* StepTypeName(UaeStepType type) {
+  return VisitUaeStepType(type, []<UaeStepType T>() { return kStepJsonName<T>; });
+}
+
 QJsonObject SeriesJson(const CKIVDoc& doc) {
   return {{"samples", doc.SampleCount()},
           {"voltage", IntArrayJson(doc.m_voltage)},

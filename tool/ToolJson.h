@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "FieldJson.h"
+#include "UaeStepTypes.h"
 
 class CKIVDoc;
 struct ChartRanges;
@@ -22,6 +23,9 @@ QJsonObject CalibrationJson(const CKIVDoc& doc);
 QJsonObject SettingsJson(const CKIVDoc& doc, const ChartRanges& ranges);
 // "steps": each {"code", "type", ...the step's record}.
 QJsonObject TemplateJson(const CKIVDoc& doc);
+// A step type's name there: "gas-path", "heating", "wait", "zeroing",
+// "pulse", "loop".
+const char* StepTypeName(UaeStepType type);
 
 // Compact, one line, ending in a line feed.
 QByteArray JsonLine(const QJsonObject& object);

@@ -22,6 +22,8 @@ const char kHelpHead[] =
     "  fit X,Y X,Y ...                      the fit page's line fit\n";
 const char kHelpTail[] =
     "  report FILE.rept --as KIND --pdf OUT the PDF of a saved report\n"
+    "  analyze FILE... --method M.json      baselines, peak fits and pulse results\n"
+    "  simulate T.uae --sample K --out OUT  a template run on the simulated instrument\n"
     "Option, before or after the COMMAND:\n"
     "  --lang zh|en   language of the PDFs, spreadsheets and text exports\n"
     "                 (default: $KIV_LANG, else the system's: Chinese under a\n"
@@ -34,10 +36,11 @@ using Command = std::function<int(const QStringList&, ToolOutput&)>;
 
 const std::map<QString, Command>& Commands() {
   static const std::map<QString, Command> commands{
-      {QStringLiteral("inspect"), RunInspect}, {QStringLiteral("area"), RunArea},
-      {QStringLiteral("pulse"), RunPulse},     {QStringLiteral("desorption"), RunDesorption},
-      {QStringLiteral("fit"), RunFit},         {QStringLiteral("export"), RunExport},
-      {QStringLiteral("report"), RunReport},
+      {QStringLiteral("inspect"), RunInspect},   {QStringLiteral("area"), RunArea},
+      {QStringLiteral("pulse"), RunPulse},       {QStringLiteral("desorption"), RunDesorption},
+      {QStringLiteral("fit"), RunFit},           {QStringLiteral("export"), RunExport},
+      {QStringLiteral("report"), RunReport},     {QStringLiteral("analyze"), RunAnalyze},
+      {QStringLiteral("simulate"), RunSimulate},
   };
   return commands;
 }

@@ -95,14 +95,14 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
                [this](const QString& text, std::function<void()> whenClosed) {
                  ShowWarningLater(text, std::move(whenClosed));
                }),
-      m_status(services.readings, m_sampled, documents.live),
-      m_steps{documents.live, services.commands, services.pause, *this, m_run,   services.readings,
-              m_sampled,      services.prompts,  services.clock, {},    nullptr, {}},
+      m_host({documents.live, services.commands, services.pause, services.readings,
+              services.prompts, services.clock},
+             *this),
       m_safeState(documents.live, services.link, services.commands, services.pause,
                   services.prompts, *this),
       m_heatingOpener(documents.live, services.commands, services.pause, services.prompts, *this,
                       ShowCascaded),
-      m_editorOpener(m_steps, services.prompts, documents.compare) {
+      m_editorOpener(m_host.Steps(), services.prompts, documents.compare) {
   m_pages = new QMdiArea(this);
   m_pages->setViewMode(QMdiArea::TabbedView);
   m_pages->setTabsClosable(false);
@@ -111,8 +111,7 @@ CMainFrame::CMainFrame(FrameServices services, FrameDocuments documents, QWidget
   m_pages->setDocumentMode(true);
   setCentralWidget(m_pages);
   connect(m_pages, &QMdiArea::subWindowActivated, this, &CMainFrame::OnPageActivated);
-  m_steps.heating = &m_heating;
-  m_alarms.SetRunEnder([this](const QString& cause) { EndUaeRunEarly(m_steps, cause); });
+  m_alarms.SetRunEnder([this](const QString& cause) { EndUaeRunEarly(m_host.Steps(), cause); });
 
   m_look = ReadLook(m_services.settings);
   m_commandWork = CommandWork();
@@ -233,17 +232,17 @@ void CMainFrame::OnTimer(int id) {
 }
 
 void CMainFrame::HeatMonitorTick() {
-  HeatingMonitorTick(m_docs.live, m_services.readings, m_heating, *this, [] {
+  m_host.HeatMonitorTick([] {
     if (CHeatDlg* dialog = CHeatDlg::OpenManualDialog()) dialog->StopProgram();
   });
 }
 
 void CMainFrame::RunnerTick() {
-  UaeRunnerTick(m_steps);
+  m_host.RunnerTick();
 }
 
 void CMainFrame::PulseLoopTick() {
-  SixPortPulseLoopTick(m_steps);
+  m_host.PulseLoopTick();
 }
 
 void CMainFrame::MainTick() {
@@ -251,11 +250,10 @@ void CMainFrame::MainTick() {
   FollowInJournal();
   m_safeState.Tick();
   if (!m_services.link.InstrumentAlive()) return;
-  m_services.commands.Poll(Peer::Instrument);
-  m_services.commands.Poll(Peer::FlowModule);
+  m_host.Poll();
   m_alarms.MonitorAlarms(m_alarmTicks);
   if (m_docs.live.m_chartReady == 1 && LiveChart()) LiveChart()->AppendLast();
-  m_status.RefreshStatus(m_zeroOffset, m_polarity, *m_panes);
+  m_host.Sample(m_polarity, *m_panes);
   if (!CountSnapshotTick(m_snapshotTicks, m_docs.live.SampleCount())) return;
   // Encoded here, where the series hold still; the disk is the writer's.
   if (auto job = m_ownSnapshot.Encode(m_docs.live)) m_snapshotWriter.Submit(std::move(*job));
@@ -272,7 +270,7 @@ void CMainFrame::FollowInJournal() {
     m_journal->Record(over);
   }
   m_programWasRunning = doc.m_programRunning;
-  m_journal->RecordRun(doc.m_uaeRunning != 0, m_run.programPosition, doc.m_autoStep);
+  m_journal->RecordRun(doc.m_uaeRunning != 0, Counters().programPosition, doc.m_autoStep);
 }
 
 // The mirrors take what the journal says was commanded before the question,
@@ -282,7 +280,7 @@ void CMainFrame::OfferSafeState(const CommandedState& state) {
   AdoptCommandedState(doc, state);
   m_programWasRunning = doc.m_programRunning;
   if (m_safeState.Ask(state) || doc.m_programRunning != 1) return;
-  m_heating = WatchProgram(ManualProgram(doc));
+  m_host.WatchManualHeating();
   StartTimer(timer_id::kHeatMonitor, kStepTickMs);
 }
 
@@ -325,27 +323,25 @@ void CMainFrame::ShowWarningLater(const QString& text, std::function<void()> whe
 }
 
 void CMainFrame::Zero() {
-  m_zeroOffset = m_sampled.signalMean;
-  m_docs.live.m_zeroRequest = 1;
+  m_host.Zero();
   if (CKIVView* chart = LiveChart()) chart->LayoutChart();
 }
 
 bool CMainFrame::PositionFurnace(int target) {
-  return m_furnace.PositionFurnace(target, m_docs.live, m_services.commands) ==
-         FurnacePositioner::kDone;
+  return m_host.PositionFurnace(target);
 }
 
 void CMainFrame::StartHeatingMonitor(const HeatStepRecord& program) {
-  m_heating = WatchProgram(SegmentsOf(program));
+  m_host.WatchHeating(program);
   StartTimer(timer_id::kHeatMonitor, kStepTickMs);
 }
 
 void CMainFrame::ResetRunCounters() {
-  ::ResetRunCounters(m_run, m_docs.live);
+  m_host.ResetRunCounters();
 }
 
 bool CMainFrame::FlowOk(int channel) const {
-  return ::FlowOk(m_docs.live, m_sampled, channel);
+  return m_host.FlowOk(channel);
 }
 
 bool CMainFrame::ConfirmStopAll() {
@@ -358,9 +354,9 @@ bool CMainFrame::ConfirmStopAll(Prompts& prompts) {
   const EarlyEndNotice notice = m_unattended ? EarlyEndNotice::AfterTick : EarlyEndNotice::Now;
   const bool stopped = ::ConfirmStopAll(
       m_docs.live, m_services.commands, m_services.pause, prompts, *this,
-      [this, notice] { EndUaeRunEarly(m_steps, {}, notice); }, evidence);
+      [this, notice] { EndUaeRunEarly(m_host.Steps(), {}, notice); }, evidence);
   // A run it stopped must not leave an open editor locked as if running.
-  if (m_steps.runChanged) m_steps.runChanged();
+  if (m_host.Steps().runChanged) m_host.Steps().runChanged();
   return stopped;
 }
 
@@ -596,11 +592,12 @@ void CMainFrame::EndFitCut(std::optional<int> value) {
 // A new panel each time. Its furnace box opens a heating dialog of its own
 // and its zone boxes the zone dialog.
 void CMainFrame::OpenGasPath() {
-  auto* panel = new CGPCDlg(kPanelManual, m_docs.live, m_services.readings, m_sampled,
+  auto* panel = new CGPCDlg(kPanelManual, m_docs.live, m_services.readings, m_host.Sampled(),
                             m_services.commands, m_services.pause, m_services.prompts, this);
   panel->openHeatingDialog = [this, panel] { m_heatingOpener.OpenNew(panel); };
   panel->openSixPortPulseDialog = [this, panel] {
-    OpenModeless<CSixWayPulseSetDlg>(panel, CSixWayPulseSetDlg::kStandaloneMode, -1, m_steps);
+    OpenModeless<CSixWayPulseSetDlg>(panel, CSixWayPulseSetDlg::kStandaloneMode, -1,
+                                     m_host.Steps());
   };
   panel->openZoneDialog = [this, panel](int zone, PanelMode panelMode) {
     OpenModeless<CCTDlg>(panel, zone, panelMode, m_docs.live, m_services.commands,

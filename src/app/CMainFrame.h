@@ -27,17 +27,14 @@
 #include "FrameHooks.h"
 #include "FrameMenus.h"
 #include "FrameTimers.h"
-#include "FurnacePositioner.h"
 #include "HeatingMonitor.h"
 #include "LiveReadings.h"
 #include "ManualHeatingOpener.h"
 #include "ReportContext.h"
-#include "RunCounters.h"
 #include "SafeStateOffer.h"
-#include "SampledReadings.h"
 #include "StatusBarPanes.h"
-#include "StatusRefresh.h"
 #include "StepContext.h"
+#include "StepHost.h"
 #include "UserProgramOpener.h"
 
 class CChildFrame;
@@ -125,7 +122,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks {
 
   // Helpers of the step machines.
   void Zero() override;
-  std::int32_t ZeroOffset() const override { return m_zeroOffset; }
+  std::int32_t ZeroOffset() const override { return m_host.ZeroOffset(); }
   bool PositionFurnace(int target) override;
   void StartHeatingMonitor(const HeatStepRecord& program) override;
   void ResetRunCounters() override;
@@ -134,10 +131,10 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks {
                  std::function<void(PromptAnswer)> whenClosed) override;
   // What the runner, the six-port pulse loop and the experiment dialogs work
   // with; a dialog that follows the run sets its runChanged while it is open.
-  StepContext& Steps() { return m_steps; }
+  StepContext& Steps() { return m_host.Steps(); }
   // What the step machines and the heating monitor keep between their ticks.
-  const RunCounters& Counters() const { return m_run; }
-  const HeatingWatch& Heating() const { return m_heating; }
+  const RunCounters& Counters() const { return m_host.Counters(); }
+  const HeatingWatch& Heating() const { return m_host.Heating(); }
 
   // The stop command and the first step of closing; the questions go to
   // prompts (the user's own boxes unless given).
@@ -187,7 +184,7 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks {
   // The report container opened last, while it is open.
   CReportDlg* ReportDialog() const;
   int CurrentLook() const { return m_look; }
-  const SampledReadings& Sampled() const { return m_sampled; }
+  const SampledReadings& Sampled() const { return m_host.Sampled(); }
 
   // State that the timer work keeps between ticks.
   std::int32_t m_polarity = 1;
@@ -261,16 +258,12 @@ class CMainFrame : public QMainWindow, public CaptionTarget, public FrameHooks {
   bool m_linksClosed = false;
   bool m_shownOnce = false;
   AlarmMonitor m_alarms;
-  SampledReadings m_sampled;
-  StatusRefresh m_status;
-  FurnacePositioner m_furnace;
-  RunCounters m_run;
-  HeatingWatch m_heating;  // m_heatTarget is its target
-  StepContext m_steps;
+  // The sampling, zero reference, furnace positioning, heating watch (its
+  // target is m_heatTarget) and run counters of the step machines.
+  StepHost m_host;
   SafeStateOffer m_safeState;
   ManualHeatingOpener m_heatingOpener;
   UserProgramOpener m_editorOpener;
-  std::int32_t m_zeroOffset = 0;  // µV, set by the zeroing command
   std::function<void()> m_onClosing;
   CommandJournal* m_journal = nullptr;
   bool m_unattended = false;  // closing on a signal: nobody answers

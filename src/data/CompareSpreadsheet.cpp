@@ -161,10 +161,8 @@ bool IsXmlPart(const QString& name) {
   return name.endsWith(QLatin1String(".xml")) || name.endsWith(QLatin1String(".rels"));
 }
 
-// libxlsxwriter puts each part in a temporary file of its own and does not
-// check those writes, so on a full disk it zips a part cut short and still
-// reports success. Read back a chunk at a time, every part must be whole and
-// every XML part must close its root element.
+}  // namespace
+
 bool IsWholeWorkbook(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
@@ -188,6 +186,8 @@ bool IsWholeWorkbook(const QString& path) {
   finishPart();
   return whole && parts > 0 && closed;
 }
+
+namespace {
 
 bool WriteWorkbook(const CCompareDoc& doc, const QString& path) {
   const int curves = CurveCount(doc);

@@ -19,6 +19,12 @@ class CCompareDoc;
 // library rounds the binary value, and the tenths divided back.
 double RoundedToTenths(float value);
 
+// libxlsxwriter puts each part in a temporary file of its own and does not
+// check those writes, so on a full disk it zips a part cut short and still
+// reports success. Read back a chunk at a time, every part must be whole and
+// every XML part must close its root element.
+bool IsWholeWorkbook(const QString& path);
+
 // Writes the workbook to a temporary beside path and renames it over path.
 // False, with nothing left at path and an earlier file there untouched, when
 // the file cannot be written or a curve does not fit on one sheet.

@@ -2,20 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <array>
 
 #include "SeriesFiles.h"
+#include "SteppedSecond.h"
 #include "TimerIds.h"
 #include "UaeRun.h"
-
-namespace {
-
-constexpr int kMainTicksPerSecond = 1000 / kMainTickMs;
-constexpr double kMainTickS = kMainTickMs / 1000.0;
-constexpr std::array kSecondTimers = {timer_id::kPulseLoop, timer_id::kHeatMonitor,
-                                      timer_id::kRunner};
-
-}  // namespace
 
 SteppedRun::SteppedRun(const kivsim::PhysicsConfig& physics)
     : instrument(readings, physics),
@@ -28,18 +19,15 @@ SteppedRun::SteppedRun(const kivsim::PhysicsConfig& physics)
 }
 
 void SteppedRun::Second() {
-  for (int n = 0; n < kMainTicksPerSecond; ++n) {
-    instrument.Advance(kMainTickS);
-    frame->OnTimer(timer_id::kMainTick);
-  }
-  for (int id : kSecondTimers)
-    if (frame->TimerActive(id)) frame->OnTimer(id);
+  StepOneSecond(instrument, {[this] { frame->OnTimer(timer_id::kMainTick); },
+                             [this](int id) { return frame->TimerActive(id); },
+                             [this](int id) { frame->OnTimer(id); },
+                             {}});
   QCoreApplication::sendPostedEvents();
 }
 
 bool SteppedRun::StartProgram() {
-  constexpr int kSettleSeconds = 10;
-  for (int s = 0; s < kSettleSeconds; ++s) Second();
+  for (int s = 0; s < kSettleSecondsBeforeRun; ++s) Second();
   return StartUaeRun(frame->Steps());
 }
 

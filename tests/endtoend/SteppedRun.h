@@ -1,9 +1,8 @@
 #pragma once
-// The main window driven tick by tick against the stepped simulator: each
-// second of instrument time is five main ticks, 200 ms apart, then one tick
-// of each one-second timer that runs (runner, pulse loop, heating monitor),
-// in the order the event loop would take them. Boxes asked for after a tick
-// are shown (answered by the script) as the event loop would.
+// The main window driven tick by tick against the stepped simulator, a
+// second of instrument time at a time as SteppedSecond.h takes it (the
+// headless runner steps the same way). Boxes asked for after a tick are
+// shown (answered by the script) as the event loop would.
 
 #include <QSettings>
 #include <QTemporaryDir>

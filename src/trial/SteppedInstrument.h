@@ -1,13 +1,16 @@
 #pragma once
-// The simulated instrument and flow module in the test's own thread, with a
-// clock the test steps: frames the program sends go straight into the
+// The simulated instrument and flow module in the caller's own thread, with
+// a clock the caller steps: frames the program sends go straight into the
 // simulator's world, and its answers to polls straight into the program's
 // decoder, so an hour of instrument time runs in a second or two with the
 // physics unchanged. It stands in for the link (FrameSink and LinkControl):
 // the instrument is always there.
+//
+// Main thread only.
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "CommandParser.h"
@@ -31,12 +34,17 @@ class SteppedInstrument final : public FrameSink, public LinkControl {
   void Advance(double seconds) { m_world.Advance(seconds); }
   // An alarm code as the simulator's console raises it (0 clears them all).
   void RaiseAlarm(int code) { m_world.RaiseAlarm(code); }
+  // The simulator's own view: what the flow controllers deliver, what the
+  // sample holds. Read between steps only.
+  kivsim::InstrumentPhysics& Physics() { return *m_physics; }
 
  private:
+  SteppedInstrument(LiveReadings& readings, std::unique_ptr<kivsim::InstrumentPhysics> physics);
   void TakeFrames(kivsim::PeerKind peer, kivsim::CommandParser& parser);
   void Answer(kivsim::PeerKind peer);
 
   LiveReadings& m_readings;
+  kivsim::InstrumentPhysics* m_physics;  // owned by m_world
   kivsim::SimWorld m_world;
   kivsim::CommandParser m_toInstrument{kivsim::CommandStream::Instrument};
   kivsim::CommandParser m_toFlowModule{kivsim::CommandStream::FlowModule};

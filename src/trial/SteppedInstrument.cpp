@@ -1,7 +1,5 @@
 #include "SteppedInstrument.h"
 
-#include <memory>
-
 #include "FrameDecoder.h"
 #include "SimConfig.h"
 
@@ -12,8 +10,13 @@ constexpr std::size_t kFlowFrameLength = 6;
 }  // namespace
 
 SteppedInstrument::SteppedInstrument(LiveReadings& readings, const kivsim::PhysicsConfig& config)
+    : SteppedInstrument(readings, std::make_unique<kivsim::InstrumentPhysics>(config)) {}
+
+SteppedInstrument::SteppedInstrument(LiveReadings& readings,
+                                     std::unique_ptr<kivsim::InstrumentPhysics> physics)
     : m_readings(readings),
-      m_world(std::make_unique<kivsim::InstrumentPhysics>(config)),
+      m_physics(physics.get()),
+      m_world(std::move(physics)),
       m_fromInstrument(readings, m_silence) {}
 
 void SteppedInstrument::Send(Peer to, std::span<const std::uint8_t> bytes) {

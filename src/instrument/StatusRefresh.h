@@ -23,6 +23,12 @@ class StatusPanes {
   virtual void SetPaneText(int pane, const QString& text) = 0;
 };
 
+// Where the readings go when there is no status bar (a run without a window).
+class NoStatusPanes final : public StatusPanes {
+ public:
+  void SetPaneText(int, const QString&) override {}
+};
+
 class StatusRefresh {
  public:
   static constexpr int kVoltagePane = 1;
