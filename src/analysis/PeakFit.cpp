@@ -287,8 +287,14 @@ ComponentWork DescribeFitted(PeakShape shape, const FitGrid& grid, const Trace& 
   if (covariance.size() > 0) {
     factsCovariance = work.gradient * covariance * work.gradient.transpose();
   }
-  const auto error = [&](int i) {
-    return covariance.size() > 0 ? ErrorFromVariance(factsCovariance(i, i)) : std::nullopt;
+  // A look that does not move with any free parameter is one read off the
+  // samples (a sampled peak's maximum on a grid of repeated temperatures): it
+  // has an error, but not one this covariance can tell, so none is given.
+  const bool anyFree = std::find(held.begin(), held.end(), false) != held.end();
+  const auto error = [&](int i) -> std::optional<double> {
+    if (covariance.size() == 0) return std::nullopt;
+    if (anyFree && work.gradient.row(i).isZero(0.0)) return std::nullopt;
+    return ErrorFromVariance(factsCovariance(i, i));
   };
   for (Eigen::Index j = 0; j < p.size(); ++j) {
     Estimate e{p[j], std::nullopt};

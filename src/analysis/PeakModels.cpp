@@ -223,7 +223,7 @@ Eigen::VectorXd DesorptionValues(const FitGrid& grid, Parameters p) {
 }
 
 // Parabola through the maximum sample and its neighbours; the sample itself
-// when the vertex would leave them.
+// when the vertex would leave them or two of them share their x.
 void RefineMaximum(const FitGrid& grid, const Eigen::VectorXd& v, Eigen::Index i,
                    PeakFacts& facts) {
   facts.centre = grid.x[i];
@@ -231,6 +231,9 @@ void RefineMaximum(const FitGrid& grid, const Eigen::VectorXd& v, Eigen::Index i
   if (i == 0 || i + 1 >= v.size()) return;
   const double x0 = grid.x[i - 1], x1 = grid.x[i], x2 = grid.x[i + 1];
   const double y0 = v[i - 1], y1 = v[i], y2 = v[i + 1];
+  // A temperature recorded to a tenth repeats on a slow ramp: no parabola
+  // through two samples at one place.
+  if (x0 == x1 || x1 == x2 || x0 == x2) return;
   const double a = (x1 - x0) * (y1 - y2), b = (x1 - x2) * (y1 - y0);
   const double denominator = a - b;
   if (denominator == 0.0) return;

@@ -254,6 +254,33 @@ TEST(PeakFit, RecoversADesorptionPeakOnTimeAndOnTemperature) {
   }
 }
 
+// Recorded to 0.1 degrees, a slow ramp repeats each temperature. The fit on
+// that axis is made (no parabola through two samples at one place), and the
+// sampled peak's maximum, which sits on one of them whatever the fit, has no
+// error rather than an error of zero.
+TEST(PeakFit, APeakOnRepeatedTemperaturesIsFittedItsMaximumWithoutAZeroError) {
+  Trace trace = synthetic::Ramp(9000, 50.0, 10.0);
+  const std::vector<double> clean = Desorb(trace, 60000.0, 110.0, 1e11, 10.0);
+  for (double& t : trace.temperature) t = std::round(t * 10.0) / 10.0;
+  synthetic::Noise noise(5);
+  for (Eigen::Index i = 0; i < trace.size(); ++i) trace.signal[i] = clean[i] + 2.0 * noise.Next();
+  const Eigen::VectorXd corrected = NoBaseline(trace)->corrected;
+  const Outcome<std::vector<DetectedPeak>> peaks = DetectPeaks(corrected);
+  ASSERT_EQ(peaks->size(), 1u);
+  FitOptions options;
+  options.axis = XAxis::Temperature;
+  const auto start = GuessComponents(trace, corrected, *peaks, PeakShape::PolanyiWigner, options);
+  ASSERT_TRUE(start.ok());
+  const Outcome<PeakFit> fit = FitPeaks(trace, corrected, *start, options);
+  ASSERT_TRUE(fit.ok()) << fit.reason();
+  const ComponentResult& c = fit->components[0];
+  for (const Estimate* e : {&c.centre, &c.tm, &c.centreTime}) {
+    EXPECT_TRUE(!e->error || *e->error > 0.0);
+  }
+  ASSERT_TRUE(c.area.error.has_value());
+  EXPECT_GT(*c.area.error, 0.0);
+}
+
 TEST(PeakFit, FindsItsOwnStartsFromDetectedPeaks) {
   // From the data file's series on: cut, baseline, detection, starts, fit.
   std::vector<std::int32_t> voltage;
