@@ -72,7 +72,7 @@ std::vector<float> DisplayedConcentration(std::span<const float> concentration,
                                           std::int32_t cutStart, std::int32_t cutEnd, float scale,
                                           std::optional<float> molarMass) {
   std::vector<float> out;
-  const std::optional<SampleRange> range = HeldRange(concentration.size(), cutStart, cutEnd);
+  const std::optional<HeldSamples> range = HeldRange(concentration.size(), cutStart, cutEnd);
   if (!range) return out;
   out.reserve(range->last - range->first + 1);
   for (std::size_t i = range->first; i <= range->last; ++i) {
@@ -86,7 +86,7 @@ float IntegratedConcentrationArea(std::span<const float> concentration, std::int
                                   std::int32_t cutEnd, std::optional<float> molarMass) {
   if (concentration.empty() || cutEnd == 0) return kNoConcentrationArea;
   if (cutStart >= cutEnd) return 0.0f;
-  const std::optional<SampleRange> range = HeldRange(concentration.size(), cutStart, cutEnd);
+  const std::optional<HeldSamples> range = HeldRange(concentration.size(), cutStart, cutEnd);
   if (!range) return 0.0f;  // the range lies beyond the curve
   float sum = 0.0f;
   float lowest = kBaselineStart;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numeric>
 
+#include "DetectorLag.h"
+#include "KineticsReasons.h"
 #include "MethodReasons.h"
 #include "PeakDetect.h"
 #include "Reasons.h"
@@ -462,7 +464,8 @@ bool operator==(const PeakSetup& a, const PeakSetup& b) {
 bool operator==(const Method& a, const Method& b) {
   return a.cut == b.cut && a.axis == b.axis && SameBaseline(a.baseline, b.baseline) &&
          a.peaks == b.peaks && a.pulse == b.pulse &&
-         SameUncertainties(a.uncertainties, b.uncertainties);
+         SameUncertainties(a.uncertainties, b.uncertainties) &&
+         a.detectorLagSeconds == b.detectorLagSeconds;
 }
 
 Outcome<SampleRange> ResolveCut(const RunSeries& run, const Cut& cut) {
@@ -475,16 +478,42 @@ Outcome<SampleRange> ResolveCut(const RunSeries& run, const Cut& cut) {
   return held;
 }
 
+// The cut's samples, each signal sample with the temperature recorded lag
+// seconds before it, read from before the cut where the file has it (at the
+// file's start the first samples have none and are left out).
+Outcome<Trace> LaggedCut(const RunSeries& run, const SampleRange& range, double lag) {
+  if (lag == 0.0) return CutTrace(run.voltage, run.temperature, range.first, range.last);
+  if (!(lag >= 0.0)) return Refusal{reason::kLagInvalid};
+  if (!(lag < kSamplePeriodSeconds * static_cast<double>(run.voltage.size())))
+    return Refusal{reason::kLagBeyondRun};
+  const int reach = static_cast<int>(std::ceil(lag / kSamplePeriodSeconds)) + 1;
+  const Outcome<Trace> wide =
+      CutTrace(run.voltage, run.temperature, std::max(0, range.first - reach), range.last);
+  if (!wide) return wide;
+  Outcome<Trace> shifted = ShiftTemperature(*wide, lag);
+  if (!shifted) return shifted;
+  const Eigen::Index early = std::max(0, range.first - shifted->firstSample);
+  if (early == 0) return shifted;
+  Trace& t = shifted.value();
+  const Eigen::Index keep = t.size() - early;
+  if (keep < 2) return Refusal{reason::kLagBeyondRun};
+  t.firstSample += static_cast<int>(early);
+  t.time = t.time.tail(keep).eval();
+  t.temperature = t.temperature.tail(keep).eval();
+  t.signal = t.signal.tail(keep).eval();
+  return shifted;
+}
+
 Outcome<MethodResult> ApplyMethod(const RunSeries& run, const Method& method) {
   if (run.voltage.size() != run.temperature.size()) return Refusal{reason::kSeriesLengthsDiffer};
   if (method.pulse && method.axis != XAxis::Time) return Refusal{reason::kPulseNeedsTimeAxis};
   Outcome<SampleRange> range = ResolveCut(run, method.cut);
   if (!range) return Refusal{range.reason()};
-  Outcome<Trace> trace = CutTrace(run.voltage, run.temperature, range->first, range->last);
+  Outcome<Trace> trace = LaggedCut(run, *range, method.detectorLagSeconds);
   if (!trace) return Refusal{trace.reason()};
 
   MethodResult result;
-  result.cut = *range;
+  result.cut = {trace->firstSample, trace->firstSample + static_cast<int>(trace->size()) - 1};
   result.trace = std::move(trace).value();
   result.baselineMethod = AppliedBaseline(method.baseline, result.trace);
   Outcome<BaselineResult> baseline = ComputeBaseline(result.trace, result.baselineMethod);

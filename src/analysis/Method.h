@@ -147,6 +147,11 @@ struct Method {
   PeakSetup peaks;
   std::optional<PulseQuantities> pulse;
   InputUncertainties uncertainties;  // of the pulse results' inputs
+  // How long the recorded signal lags the bed temperature (the smoothing's
+  // delay plus the gas's way to the detector; DetectorLag.h measures it):
+  // each signal sample is given the temperature recorded this long before
+  // it, so that Tm and the temperature axis are the bed's. 0: as recorded.
+  double detectorLagSeconds = 0.0;
 };
 
 // Equal in what each part's kind uses: a baseline's parameters of other

@@ -17,18 +17,18 @@ float AddToSignalSum(float sum, std::span<const std::int32_t> microvolts) {
   return sum;
 }
 
-std::optional<SampleRange> HeldRange(std::size_t size, std::int32_t cutStart, std::int32_t cutEnd) {
+std::optional<HeldSamples> HeldRange(std::size_t size, std::int32_t cutStart, std::int32_t cutEnd) {
   const std::int64_t first = std::max(cutStart, 0);
   const std::int64_t last = std::min<std::int64_t>(cutEnd, static_cast<std::int64_t>(size) - 1);
   if (first > last) return std::nullopt;
-  return SampleRange{static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+  return HeldSamples{static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
 }
 
 float RangePeakArea(std::span<const std::int32_t> microvolts, std::int32_t cutStart,
                     std::int32_t cutEnd) {
   if (cutEnd == 0) return -1.0f;
   if (cutStart >= cutEnd) return 0.0f;
-  const std::optional<SampleRange> range = HeldRange(microvolts.size(), cutStart, cutEnd);
+  const std::optional<HeldSamples> range = HeldRange(microvolts.size(), cutStart, cutEnd);
   if (!range) return 0.0f;
   const std::size_t count = range->last - range->first + 1;
   return std::fabs(AddToSignalSum(0.0f, microvolts.subspan(range->first, count)));

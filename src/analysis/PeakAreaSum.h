@@ -18,11 +18,11 @@ namespace analysis {
 // Samples cutStart..cutEnd of a series of size samples, both ends included,
 // the start held to the first sample and the end to the last; none when no
 // sample of the series lies in the range.
-struct SampleRange {
+struct HeldSamples {
   std::size_t first = 0;
   std::size_t last = 0;
 };
-std::optional<SampleRange> HeldRange(std::size_t size, std::int32_t cutStart, std::int32_t cutEnd);
+std::optional<HeldSamples> HeldRange(std::size_t size, std::int32_t cutStart, std::int32_t cutEnd);
 
 // The sum so far plus each sample of the block, in mV, in order.
 float AddToSignalSum(float sum, std::span<const std::int32_t> microvolts);

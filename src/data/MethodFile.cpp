@@ -470,7 +470,8 @@ InputUncertainties ReadUncertainties(const Node& node) {
 }
 
 Method ReadMethod(const Node& top) {
-  top.Only({"schema", "version", "cut", "x_axis", "baseline", "peaks", "pulse", "uncertainties"});
+  top.Only({"schema", "version", "cut", "x_axis", "baseline", "peaks", "pulse", "uncertainties",
+            "detector_lag_s"});
   if (top.Text(QStringLiteral("schema")) != QLatin1StringView(kMethodSchema))
     Refuse(QStringLiteral("schema"), QStringLiteral("must be \"%1\"").arg(kMethodSchema));
   const int version = top.Whole(QStringLiteral("version"));
@@ -493,6 +494,10 @@ Method ReadMethod(const Node& top) {
   }
   if (top.Has("uncertainties"))
     method.uncertainties = ReadUncertainties(top.Child(QStringLiteral("uncertainties")));
+  if (top.Has("detector_lag_s")) {
+    method.detectorLagSeconds = top.Number(QStringLiteral("detector_lag_s"));
+    RequireAtLeast(top, "detector_lag_s", method.detectorLagSeconds, 0.0);
+  }
   return method;
 }
 
@@ -704,6 +709,7 @@ QJsonObject MethodJson(const Method& method) {
   if (method.pulse) json["pulse"] = PulseJson(*method.pulse);
   if (!SameUncertainties(method.uncertainties, InputUncertainties{}))
     json["uncertainties"] = UncertaintiesJson(method.uncertainties);
+  if (method.detectorLagSeconds != 0.0) json["detector_lag_s"] = method.detectorLagSeconds;
   return json;
 }
 

@@ -83,6 +83,39 @@ TEST(ApplyMethodTest, FindsTwoOverlappingPeaksOnASlopeAndRecoversTheirAreas) {
   EXPECT_NEAR(result->fwhmSeconds[1]->value, 25.0, 3.0 * *result->fwhmSeconds[1]->error);
 }
 
+// The detector's lag takes the bed's temperature for each signal sample: on
+// a 10 K/min ramp Tm reads 10/60 x lag lower, the fit in time is the same,
+// and a cut at the file's start loses the samples that have no record that
+// long before them.
+TEST(ApplyMethodTest, TheDetectorsLagGivesEachSampleTheBedsTemperature) {
+  constexpr double kLag = 16.0;
+  const Series s = PeaksOnSlope(kTwoPeaks);
+  for (const int first : {200, 0}) {
+    SCOPED_TRACE(first);
+    Method method = WholeCut(s);
+    method.cut = SampleCut{first, 1499};
+    method.peaks.components = PeakDetection{2, PeakShape::Gauss};
+    const Outcome<MethodResult> recorded = ApplyMethod(s.Run(), method);
+    method.detectorLagSeconds = kLag;
+    const Outcome<MethodResult> lagged = ApplyMethod(s.Run(), method);
+    ASSERT_TRUE(recorded && lagged) << recorded.reason() << lagged.reason();
+    EXPECT_EQ(lagged->cut.first, first == 0 ? 80 : first);
+    EXPECT_EQ(lagged->cut.last, 1499);
+    ASSERT_EQ(lagged->fit.components.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const ComponentResult& r = recorded->fit.components[k];
+      const ComponentResult& l = lagged->fit.components[k];
+      EXPECT_NEAR(l.tm.value, r.tm.value - kLag / 6.0, 0.05);
+      EXPECT_NEAR(l.centreTime.value, r.centreTime.value, 0.5);
+    }
+  }
+  Method method = WholeCut(s);
+  method.detectorLagSeconds = -1.0;
+  EXPECT_FALSE(ApplyMethod(s.Run(), method).ok());
+  method.detectorLagSeconds = 1e300;
+  EXPECT_FALSE(ApplyMethod(s.Run(), method).ok());
+}
+
 TEST(ApplyMethodTest, AddsAShoulderThatStandsOutOfTheResidualsOnly) {
   const std::vector<Peak> shoulder{{800, 120, 30}, {400, 148, 22}};
   const Series s = PeaksOnSlope(shoulder);

@@ -73,6 +73,7 @@ std::vector<Method> VariedMethods() {
   temperature.peaks.program = {TemperatureProgram::Source::Linear, 48.25, 7.5};
   temperature.peaks.minProminence = 6.5;
   temperature.peaks.maxIterations = 80;
+  temperature.detectorLagSeconds = 16.25;
 
   Method pulse;
   pulse.cut = StepCut{2, 4};
@@ -235,6 +236,8 @@ TEST(MethodFileTest, RefusesABadMethodNamingItsKey) {
        R"("pulse": needs "x_axis": "time")"},
       {WithCut(R"(, "uncertainties": {"loop_volume_relative": -0.1})"),
        R"("uncertainties.loop_volume_relative": must be at least 0)"},
+      {WithCut(R"(, "detector_lag_s": -2)"), R"("detector_lag_s": must be at least 0)"},
+      {WithCut(R"(, "detector_lag_s": "16")"), R"("detector_lag_s": a number is wanted)"},
       {Whole(R"(, "cut": {"start_sample": 100, "end_sample": 50})"),
        R"("cut.end_sample": must lie after "cut.start_sample")"},
       {Whole(R"(, "cut": {"from_C": 100})"), R"("cut.to_C": is missing)"},
