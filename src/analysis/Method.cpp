@@ -236,15 +236,15 @@ struct PlannedComponent {
   }
 };
 
-Outcome<PlannedComponent> Plan(const ComponentSpec& spec, const FitGrid& grid) {
-  const auto count = static_cast<std::size_t>(ParameterCount(spec.shape));
-  if (spec.parameters.size() != count) return Refusal{reason::kComponentSizeMismatch};
+Outcome<PlannedComponent> Plan(const ComponentChoice& choice, const FitGrid& grid) {
+  const auto count = static_cast<std::size_t>(ParameterCount(choice.shape));
+  if (choice.parameters.size() != count) return Refusal{reason::kComponentSizeMismatch};
   PlannedComponent plan;
-  plan.setup.shape = spec.shape;
-  DefaultBounds(spec.shape, grid, plan.setup.lower, plan.setup.upper);
+  plan.setup.shape = choice.shape;
+  DefaultBounds(choice.shape, grid, plan.setup.lower, plan.setup.upper);
   plan.setup.start.assign(count, 0.0);
   for (std::size_t j = 0; j < count; ++j) {
-    const ParameterSetup& p = spec.parameters[j];
+    const ParameterSetup& p = choice.parameters[j];
     if (p.fixed && !p.start) return Refusal{reason::kFixedWithoutStart};
     plan.given.push_back(p.start.has_value());
     if (p.start) plan.setup.start[j] = *p.start;
@@ -290,8 +290,8 @@ Outcome<PeakFit> FitGiven(const FitInputs& in, const ComponentList& list) {
   Outcome<FitGrid> grid = MakeFitGrid(in.trace, in.options);
   if (!grid) return Refusal{grid.reason()};
   std::vector<PlannedComponent> plans;
-  for (const ComponentSpec& spec : list) {
-    Outcome<PlannedComponent> plan = Plan(spec, *grid);
+  for (const ComponentChoice& choice : list) {
+    Outcome<PlannedComponent> plan = Plan(choice, *grid);
     if (!plan) return Refusal{plan.reason()};
     plans.push_back(std::move(plan).value());
   }

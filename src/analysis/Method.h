@@ -89,17 +89,17 @@ struct ParameterSetup {
   bool operator==(const ParameterSetup&) const = default;
 };
 
-struct ComponentSpec {
+struct ComponentChoice {
   PeakShape shape = PeakShape::Gauss;
   std::vector<ParameterSetup> parameters;  // ParameterCount(shape), in ParameterNames order
-  bool operator==(const ComponentSpec&) const = default;
+  bool operator==(const ComponentChoice&) const = default;
 };
 
 // Exactly these components, in this order. Those that lack start values take
 // them from the peaks that stand out of the signal less the fully given
 // components, in order of position; a component no such peak is left for
 // takes the highest peak of the residuals of a fit of the others.
-using ComponentList = std::vector<ComponentSpec>;
+using ComponentList = std::vector<ComponentChoice>;
 
 struct PeakSetup {
   std::variant<PeakDetection, ComponentList> components = PeakDetection{};

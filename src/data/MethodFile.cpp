@@ -321,17 +321,17 @@ void CheckBounds(const Node& component, PeakShape shape,
   }
 }
 
-ComponentSpec ReadComponent(const Node& component) {
+ComponentChoice ReadComponent(const Node& component) {
   component.Only({"model", "start", "lower", "upper", "fixed"});
-  ComponentSpec spec;
-  spec.shape = ReadShape(component, "model");
-  spec.parameters.resize(static_cast<std::size_t>(ParameterCount(spec.shape)));
-  ReadParameterValues(component, "start", spec.shape, spec.parameters, &ParameterSetup::start);
-  ReadParameterValues(component, "lower", spec.shape, spec.parameters, &ParameterSetup::lower);
-  ReadParameterValues(component, "upper", spec.shape, spec.parameters, &ParameterSetup::upper);
-  ReadFixed(component, spec.shape, spec.parameters);
-  CheckBounds(component, spec.shape, spec.parameters);
-  return spec;
+  ComponentChoice choice;
+  choice.shape = ReadShape(component, "model");
+  choice.parameters.resize(static_cast<std::size_t>(ParameterCount(choice.shape)));
+  ReadParameterValues(component, "start", choice.shape, choice.parameters, &ParameterSetup::start);
+  ReadParameterValues(component, "lower", choice.shape, choice.parameters, &ParameterSetup::lower);
+  ReadParameterValues(component, "upper", choice.shape, choice.parameters, &ParameterSetup::upper);
+  ReadFixed(component, choice.shape, choice.parameters);
+  CheckBounds(component, choice.shape, choice.parameters);
+  return choice;
 }
 
 TemperatureProgram ReadProgram(const Node& node) {
@@ -514,18 +514,18 @@ QJsonObject CutJson(const Cut& cut) {
   return {{kStepKeys.from, c.fromStep}, {kStepKeys.to, c.toStep}};
 }
 
-QJsonObject ComponentJson(const ComponentSpec& spec) {
+QJsonObject ComponentJson(const ComponentChoice& choice) {
   QJsonObject start, lower, upper;
   QJsonArray fixed;
-  for (std::size_t j = 0; j < spec.parameters.size(); ++j) {
-    const ParameterSetup& p = spec.parameters[j];
-    const QString name = QString::fromUtf8(ParameterNames(spec.shape)[j]);
+  for (std::size_t j = 0; j < choice.parameters.size(); ++j) {
+    const ParameterSetup& p = choice.parameters[j];
+    const QString name = QString::fromUtf8(ParameterNames(choice.shape)[j]);
     if (p.start) start[name] = *p.start;
     if (p.lower) lower[name] = *p.lower;
     if (p.upper) upper[name] = *p.upper;
     if (p.fixed) fixed.append(name);
   }
-  QJsonObject json{{"model", QString::fromUtf8(ShapeName(spec.shape))}};
+  QJsonObject json{{"model", QString::fromUtf8(ShapeName(choice.shape))}};
   if (!start.isEmpty()) json["start"] = start;
   if (!lower.isEmpty()) json["lower"] = lower;
   if (!upper.isEmpty()) json["upper"] = upper;
@@ -541,8 +541,8 @@ QJsonObject PeaksJson(const PeakSetup& peaks) {
     json["model"] = QString::fromUtf8(ShapeName(detection->shape));
   } else {
     QJsonArray components;
-    for (const ComponentSpec& spec : std::get<ComponentList>(peaks.components))
-      components.append(ComponentJson(spec));
+    for (const ComponentChoice& choice : std::get<ComponentList>(peaks.components))
+      components.append(ComponentJson(choice));
     json["components"] = components;
   }
   if (peaks.program.source == TemperatureProgram::Source::Linear) {

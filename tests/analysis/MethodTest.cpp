@@ -135,11 +135,11 @@ TEST(ApplyMethodTest, GivenComponentsTakeTheirMissingStartsFromThePeaksFound) {
   const Series s = PeaksOnSlope(kTwoPeaks);
   Method method = WholeCut(s);
   // The first given whole, the second's start found; its width held.
-  ComponentSpec first{PeakShape::Gauss, std::vector<ParameterSetup>(3)};
+  ComponentChoice first{PeakShape::Gauss, std::vector<ParameterSetup>(3)};
   first.parameters[0].start = 700;
   first.parameters[1].start = 118;
   first.parameters[2].start = 28;
-  ComponentSpec second{PeakShape::Gauss, std::vector<ParameterSetup>(3)};
+  ComponentChoice second{PeakShape::Gauss, std::vector<ParameterSetup>(3)};
   second.parameters[2] = {25.0, std::nullopt, std::nullopt, true};
   method.peaks.components = ComponentList{first, second};
   const Outcome<MethodResult> result = ApplyMethod(s.Run(), method);
@@ -158,7 +158,7 @@ TEST(ApplyMethodTest, RefusesWhatItCannotDo) {
   Method three = method;
   three.peaks.components = ComponentList(3, {PeakShape::Gauss, std::vector<ParameterSetup>(3)});
   Method unfixable = method;
-  ComponentSpec fixedWithoutStart{PeakShape::Gauss, std::vector<ParameterSetup>(3)};
+  ComponentChoice fixedWithoutStart{PeakShape::Gauss, std::vector<ParameterSetup>(3)};
   fixedWithoutStart.parameters[2].fixed = true;
   unfixable.peaks.components = ComponentList{fixedWithoutStart};
   Method pulseOnTemperature = method;

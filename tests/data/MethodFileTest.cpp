@@ -53,7 +53,7 @@ void KeyPaths(const QJsonObject& object, const QString& prefix, int depth,
   }
 }
 
-ComponentSpec Component(PeakShape shape) {
+ComponentChoice Component(PeakShape shape) {
   return {shape, std::vector<ParameterSetup>(static_cast<std::size_t>(ParameterCount(shape)))};
 }
 
@@ -64,10 +64,10 @@ std::vector<Method> VariedMethods() {
   temperature.axis = XAxis::Temperature;
   temperature.baseline = BaselineMethodFromName("poly:3").value();
   temperature.baseline.regions = {{10, 200}, {900, 1000}};
-  ComponentSpec held = Component(PeakShape::PolanyiWigner);
+  ComponentChoice held = Component(PeakShape::PolanyiWigner);
   held.parameters[1] = {120.0, 80.0, 200.0, false};
   held.parameters[2] = {13.0, std::nullopt, std::nullopt, true};
-  ComponentSpec free = Component(PeakShape::PseudoVoigt);
+  ComponentChoice free = Component(PeakShape::PseudoVoigt);
   free.parameters[3].upper = 0.7;
   temperature.peaks.components = ComponentList{held, free};
   temperature.peaks.program = {TemperatureProgram::Source::Linear, 48.25, 7.5};
